@@ -40,7 +40,8 @@ QStringList sourcePhotos()
 {
     QMap<QString, std::pair<qint64, QString>> largest; // wallpaper folder -> pixels, path
     for (const QString &root : kSourceDirs) {
-        QDirIterator it(root, {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(root, {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             const QSize size = QImageReader(path).size();
@@ -72,15 +73,17 @@ bool makePhotos(const QString &dir, int count)
         return true;
     const QStringList sources = sourcePhotos();
     if (sources.isEmpty()) {
-        std::fprintf(stderr, "No wallpaper photographs found; install plasma-workspace-wallpapers and mate-backgrounds.\n");
+        std::fprintf(stderr,
+                     "No wallpaper photographs found; install plasma-workspace-wallpapers and mate-backgrounds.\n");
         return false;
     }
     QDir().mkpath(dir);
     // Only what an earlier run made here goes.
-    for (const QString &old : QDir(dir).entryList({QStringLiteral("photo*.jpg"), QStringLiteral(".complete-*")},
-                                                  QDir::Files | QDir::Hidden))
+    for (const QString &old :
+         QDir(dir).entryList({QStringLiteral("photo*.jpg"), QStringLiteral(".complete-*")}, QDir::Files | QDir::Hidden))
         QFile::remove(QDir(dir).filePath(old));
-    std::fprintf(stderr, "Making %d photos from %lld sources in %s ...\n", count, qlonglong(sources.size()), qPrintable(dir));
+    std::fprintf(stderr, "Making %d photos from %lld sources in %s ...\n", count, qlonglong(sources.size()),
+                 qPrintable(dir));
     for (int s = 0; s < sources.size(); ++s) {
         const QImage source = QImageReader(sources.at(s)).read();
         for (int i = s; i < count; i += int(sources.size())) {
@@ -213,12 +216,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    QCommandLineOption photosOption(QStringLiteral("photos"), QStringLiteral("Folder of the photos."), QStringLiteral("dir"),
-                                    QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench-photos")));
+    QCommandLineOption photosOption(
+        QStringLiteral("photos"), QStringLiteral("Folder of the photos."), QStringLiteral("dir"),
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench-photos")));
     QCommandLineOption countOption(QStringLiteral("count"), QStringLiteral("Number of photos."), QStringLiteral("n"),
                                    QStringLiteral("200"));
-    QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of each contender."), QStringLiteral("n"),
-                                  QStringLiteral("5"));
+    QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of each contender."),
+                                  QStringLiteral("n"), QStringLiteral("5"));
     parser.addOptions({photosOption, countOption, runsOption});
     parser.process(app);
 
@@ -234,9 +238,8 @@ int main(int argc, char **argv)
         pixels += qint64(s.width()) * s.height();
     }
     const QSize tile = benchTileSize();
-    std::printf("%lld photos of %.1f megapixels on average, tile %dx%d, %d runs, %d threads\n",
-                qlonglong(paths.size()), double(pixels) / paths.size() / 1e6, tile.width(), tile.height(), runs,
-                QThread::idealThreadCount());
+    std::printf("%lld photos of %.1f megapixels on average, tile %dx%d, %d runs, %d threads\n", qlonglong(paths.size()),
+                double(pixels) / paths.size() / 1e6, tile.width(), tile.height(), runs, QThread::idealThreadCount());
 
     BenchListing listing(dir);
     QList<double> listed, bare, vipsTimes, listedCpu, bareCpu, vipsCpu, bareList, bareListCpu;
@@ -258,8 +261,10 @@ int main(int argc, char **argv)
         bareCpu << b.cpu;
         vipsTimes << v.wall;
         vipsCpu << v.cpu;
-        std::fprintf(stderr, "run %d: listing %.0f ms (cpu %.0f), bare limit %.0f ms (cpu %.0f), vipsthumbnail %.0f ms (cpu %.0f)\n",
-                     r + 1, l.wall, l.cpu, b.wall, b.cpu, v.wall, v.cpu);
+        std::fprintf(
+            stderr,
+            "run %d: listing %.0f ms (cpu %.0f), bare limit %.0f ms (cpu %.0f), vipsthumbnail %.0f ms (cpu %.0f)\n",
+            r + 1, l.wall, l.cpu, b.wall, b.cpu, v.wall, v.cpu);
     }
     if (listing.itemCount() != paths.size() || listing.imageCount() != paths.size()) {
         std::fprintf(stderr, "The listing showed %d items and %d thumbnails for %lld files\n", listing.itemCount(),

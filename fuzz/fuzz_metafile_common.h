@@ -24,8 +24,8 @@ inline void initGui(int *argc, char ***argv)
 inline void playMetafile(const uint8_t *data, size_t size)
 {
     try {
-        const auto picture = MetafilePicture::fromData(
-            QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+        const auto picture =
+            MetafilePicture::fromData(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
         for (const QSize target : {QSize(64, 64), QSize(23, 71)}) {
             QImage image(target, QImage::Format_RGB32);
             image.fill(Qt::white);

@@ -1,5 +1,6 @@
 #pragma once
-// TScanForm: the scan window that receives scanned images and screen captures; created at start-up, hidden until a scan or capture shows it.
+// TScanForm: the scan window that receives scanned images and screen captures; created at start-up, hidden until a scan
+// or capture shows it.
 
 #include <QMainWindow>
 

@@ -78,12 +78,14 @@ ImageListView::ImageListView(QWidget *parent) : QWidget(parent), d(std::make_uni
     d->report->setColumnWidth(1, 90);
     d->report->setColumnWidth(2, 120);
 
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(d->icons), static_cast<QAbstractItemView *>(d->report)}) {
+    for (QAbstractItemView *view :
+         {static_cast<QAbstractItemView *>(d->icons), static_cast<QAbstractItemView *>(d->report)}) {
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
         view->setDragEnabled(true);
         view->setDragDropMode(QAbstractItemView::DragOnly);
-        connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) { emit itemDoubleClicked(i.row()); });
+        connect(view, &QAbstractItemView::doubleClicked, this,
+                [this](const QModelIndex &i) { emit itemDoubleClicked(i.row()); });
         d->stack->addWidget(view);
     }
     connect(d->report->header(), &QHeaderView::sectionClicked, this, &ImageListView::columnClicked);

@@ -45,7 +45,8 @@ void TMainForm::listOnce()
             SetListView();
         ProgressBar1->setValue(0);
         EnableWindow();
-        setStatusText(1, ListView1->count() == 0 ? QStringLiteral("No Matching Files Found") : QStringLiteral("Finished"));
+        setStatusText(1,
+                      ListView1->count() == 0 ? QStringLiteral("No Matching Files Found") : QStringLiteral("Finished"));
         letMessagesRun();
     };
     try {

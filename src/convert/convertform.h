@@ -1,5 +1,6 @@
 #pragma once
-// TConvertForm: the convert dialog (format, colour depth, target directory); created at start-up and kept for the whole run, so its choices last until the program ends.
+// TConvertForm: the convert dialog (format, colour depth, target directory); created at start-up and kept for the whole
+// run, so its choices last until the program ends.
 
 #include <QDialog>
 

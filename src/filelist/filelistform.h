@@ -1,5 +1,6 @@
 #pragma once
-// TFileListForm: the file list window, a collection of files gathered from the main and search windows; created at start-up, hidden and empty.
+// TFileListForm: the file list window, a collection of files gathered from the main and search windows; created at
+// start-up, hidden and empty.
 
 #include <QMainWindow>
 

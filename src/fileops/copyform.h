@@ -1,5 +1,6 @@
 #pragma once
-// TCopyForm: the copy dialog that asks for the target directory of a copy or move; created at start-up and kept for the whole run.
+// TCopyForm: the copy dialog that asks for the target directory of a copy or move; created at start-up and kept for the
+// whole run.
 
 #include <QDialog>
 

@@ -59,7 +59,8 @@ bool readHeader(Decompressor &d, QByteArrayView data)
     if (setjmp(d.error.jump))
         return false;
     jpeg_create_decompress(&d.cinfo);
-    jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char *>(data.data()), static_cast<unsigned long>(data.size()));
+    jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char *>(data.data()),
+                 static_cast<unsigned long>(data.size()));
     jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF); // Exif
     jpeg_save_markers(&d.cinfo, JPEG_APP0 + 2, 0xFFFF); // ICC profile
     jpeg_read_header(&d.cinfo, TRUE);
@@ -174,9 +175,7 @@ int exifOrientation(QByteArrayView app1)
         const uchar *p = bytes + at;
         return little ? quint32(p[0] | p[1] << 8) : quint32(p[0] << 8 | p[1]);
     };
-    const auto u32 = [&](qint64 at) {
-        return little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2);
-    };
+    const auto u32 = [&](qint64 at) { return little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2); };
     if (u16(2) != 42)
         return 0;
     const qint64 ifd = u32(4);
@@ -415,7 +414,8 @@ Result readJpeg(QByteArrayView data, const Options &options)
     if (options.scaleHint.isValid()) {
         target = scaledSize(stored, turned ? options.scaleHint.transposed() : options.scaleHint);
         if (target.isValid()) {
-            const double factor = qMin(double(stored.width()) / target.width(), double(stored.height()) / target.height());
+            const double factor =
+                qMin(double(stored.width()) / target.width(), double(stored.height()) / target.height());
             scaleNum = qBound(1, qCeil(8 / factor), 8);
         }
     }
@@ -429,10 +429,10 @@ Result readJpeg(QByteArrayView data, const Options &options)
         reducedData = scansForEighth(data, componentsUsingAc(info));
         if (!reducedData.isEmpty()) {
             reduced = std::make_unique<Decompressor>();
-            if (readHeader(*reduced, reducedData) && reduced->cinfo.image_width == info.image_width
-                && reduced->cinfo.image_height == info.image_height
-                && reduced->cinfo.num_components == info.num_components
-                && reduced->cinfo.jpeg_color_space == info.jpeg_color_space && reduced->cinfo.progressive_mode)
+            if (readHeader(*reduced, reducedData) && reduced->cinfo.image_width == info.image_width &&
+                reduced->cinfo.image_height == info.image_height &&
+                reduced->cinfo.num_components == info.num_components &&
+                reduced->cinfo.jpeg_color_space == info.jpeg_color_space && reduced->cinfo.progressive_mode)
                 decoder = reduced.get();
         }
     }

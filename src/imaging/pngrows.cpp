@@ -108,7 +108,8 @@ __m128i choose(__m128i mask, __m128i yes, __m128i no)
 }
 
 // One pixel at a time (each depends on its left neighbour), its channels side by side.
-template <int bpp> void paethWide(const uchar *source, uchar *row, const uchar *above, qsizetype count)
+template<int bpp>
+void paethWide(const uchar *source, uchar *row, const uchar *above, qsizetype count)
 {
     const __m128i low = _mm_set1_epi16(0xff);
     __m128i left = _mm_setzero_si128();

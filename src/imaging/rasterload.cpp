@@ -43,7 +43,8 @@ QString readerName(RasterReader reader)
 
 // Reads the whole file and hands it to one of our decoders. A decoder that may decode
 // scaled reports the picture's full size itself.
-template <class Decode, class Text> Read readWhole(const QString &path, QSize &originalSize, Decode decode, Text text)
+template<class Decode, class Text>
+Read readWhole(const QString &path, QSize &originalSize, Decode decode, Text text)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -4,7 +4,6 @@
 #include "imaging/orientation.h"
 #include "imaging/tiffsamples.h"
 
-
 #include <tiffio.h>
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #pragma once
-// TPrintOptionsForm: the print options dialog; created at start-up and kept for the whole run, so its settings last until the program ends.
+// TPrintOptionsForm: the print options dialog; created at start-up and kept for the whole run, so its settings last
+// until the program ends.
 
 #include <QDialog>
 

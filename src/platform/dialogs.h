@@ -20,7 +20,8 @@ public:
     virtual int exec(QDialog &dialog) = 0;
     // System dialogs. An empty string or false means the user cancelled.
     virtual QString chooseDirectory(QWidget *parent, const QString &title, const QString &start) = 0;
-    virtual QString saveFileName(QWidget *parent, const QString &title, const QString &start, const QString &filter) = 0;
+    virtual QString saveFileName(QWidget *parent, const QString &title, const QString &start,
+                                 const QString &filter) = 0;
     virtual bool printDialog(QWidget *parent, QPrinter &printer) = 0;
     virtual bool printerSetup(QWidget *parent, QPrinter &printer) = 0;
     virtual bool fontDialog(QWidget *parent, QFont &font) = 0;

@@ -10,8 +10,8 @@ namespace pelorin {
 InOutError::InOutError(int errorNumber, const QString &path)
     : Error(QStringLiteral("I/O error %1: %2 (%3)")
                 .arg(errorNumber)
-                .arg(QString::fromLocal8Bit(std::strerror(errorNumber)), path))
-    , mErrno(errorNumber)
+                .arg(QString::fromLocal8Bit(std::strerror(errorNumber)), path)),
+      mErrno(errorNumber)
 {
 }
 

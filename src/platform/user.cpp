@@ -11,7 +11,9 @@ class FallbackUser final : public User
 public:
     Answer message(MessageKind kind, const QString &text, Buttons buttons, const QString &) override
     {
-        const char *tag = kind == MessageKind::Error ? "error" : kind == MessageKind::Information ? "information" : "question";
+        const char *tag = kind == MessageKind::Error         ? "error"
+                          : kind == MessageKind::Information ? "information"
+                                                             : "question";
         std::fprintf(stderr, "%s: %s\n", tag, qPrintable(text));
         switch (buttons) {
         case Buttons::Ok:

@@ -17,13 +17,11 @@ constexpr int kHelpContext = 32;
 }
 
 TAboutBox::TAboutBox(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint)
-    , mPanel1(new QFrame(this))
-    , mProgramIcon(new QLabel(mPanel1))
-    , mProductName(new QLabel(QStringLiteral("Pelorin"), mPanel1))
-    , mVersion(new QLabel(QStringLiteral("Version 1.1C"), mPanel1))
-    , mCloseButton(new QPushButton(QStringLiteral("&OK"), this))
-    , mPopupMenu1(new QMenu(this))
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
+      mPanel1(new QFrame(this)), mProgramIcon(new QLabel(mPanel1)),
+      mProductName(new QLabel(QStringLiteral("Pelorin"), mPanel1)),
+      mVersion(new QLabel(QStringLiteral("Version 1.1C"), mPanel1)),
+      mCloseButton(new QPushButton(QStringLiteral("&OK"), this)), mPopupMenu1(new QMenu(this))
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
@@ -65,8 +63,8 @@ TAboutBox::TAboutBox(QWidget *owner)
     whatsThis->setProperty("helpContext", kHelpContext);
     connect(whatsThis, &QAction::triggered, this, guarded([this](bool) { WhatsThis1Click(); }));
     mPopupMenu1->addSeparator();
-    QAction *close = addMenuItem(mPopupMenu1, QStringLiteral("Close1"), QStringLiteral("&Close"),
-                                 QStringLiteral("Close Window"));
+    QAction *close =
+        addMenuItem(mPopupMenu1, QStringLiteral("Close1"), QStringLiteral("&Close"), QStringLiteral("Close Window"));
     connect(close, &QAction::triggered, this, &TAboutBox::CloseButtonClick);
     setPopupMenu(this, mPopupMenu1);
     help::installContextHelp(this);

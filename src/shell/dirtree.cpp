@@ -18,16 +18,17 @@ DirTree::DirTree(QWidget *parent) : QTreeView(parent), mModel(new QFileSystemMod
     // of what disappeared becomes current, not whichever neighbour moves into its row.
     // Connected before the view's own handling of removed rows, so it comes first; the
     // report waits until the model has finished removing.
-    connect(mModel, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &above, int first, int last) {
-        for (QModelIndex up = currentIndex(); up.isValid(); up = up.parent()) {
-            if (up.parent() == above && up.row() >= first && up.row() <= last) {
-                mReportLater = true;
-                setCurrentIndex(above);
-                mReportLater = false;
-                return;
-            }
-        }
-    });
+    connect(mModel, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &above, int first, int last) {
+                for (QModelIndex up = currentIndex(); up.isValid(); up = up.parent()) {
+                    if (up.parent() == above && up.row() >= first && up.row() <= last) {
+                        mReportLater = true;
+                        setCurrentIndex(above);
+                        mReportLater = false;
+                        return;
+                    }
+                }
+            });
     setModel(mModel);
     for (int column = 1; column < mModel->columnCount(); ++column)
         hideColumn(column);

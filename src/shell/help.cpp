@@ -155,8 +155,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F1
-            || static_cast<QKeyEvent *>(event)->modifiers() != Qt::NoModifier)
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F1 ||
+            static_cast<QKeyEvent *>(event)->modifiers() != Qt::NoModifier)
             return QObject::eventFilter(watched, event);
         int number = 0;
         QWidget *popup = QApplication::activePopupWidget();

@@ -44,12 +44,8 @@ QListWidgetItem *topicItem(const THelpWindow::Topic &topic)
 } // namespace
 
 THelpWindow::THelpWindow(QWidget *parent)
-    : QWidget(parent, Qt::Window)
-    , mTabs(new QTabWidget)
-    , mContentsList(new QListWidget)
-    , mSearchEdit(new QLineEdit)
-    , mSearchResults(new QListWidget)
-    , mView(new QTextBrowser)
+    : QWidget(parent, Qt::Window), mTabs(new QTabWidget), mContentsList(new QListWidget), mSearchEdit(new QLineEdit),
+      mSearchResults(new QListWidget), mView(new QTextBrowser)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Pelorin Help"));
@@ -136,8 +132,8 @@ void THelpWindow::readContents()
     mTopics.clear();
     mContentsList->clear();
     static const QRegularExpression link(QStringLiteral("<a\\s+href=\"([^\"#:/]+\\.html)\"\\s*>(.*?)</a>"),
-                                         QRegularExpression::CaseInsensitiveOption
-                                             | QRegularExpression::DotMatchesEverythingOption);
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
     const QString index = readFile(mDirectory + QLatin1Char('/') + kContentsFile);
     QStringList seen;
     for (auto it = link.globalMatch(index); it.hasNext();) {

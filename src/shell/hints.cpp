@@ -41,7 +41,8 @@ class HintPauseStyle : public QProxyStyle
 {
 public:
     HintPauseStyle(QStyle *base, int pause) : QProxyStyle(base), mPause(pause) {}
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *ret) const override
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *ret) const override
     {
         if (hint == SH_ToolTip_WakeUpDelay)
             return mPause;

@@ -32,11 +32,11 @@ void TMainForm::connectHandlers()
 
     // Image types: each menu item and button pair shares one handler.
     const std::pair<std::pair<QAction *, QToolButton *>, void (TMainForm::*)()> types[] = {
-        {{BMP1, BmpButton}, &TMainForm::BMP1Click},       {{DIB1, DibButton}, &TMainForm::DibButtonClick},
-        {{Emf1, EmfButton}, &TMainForm::EmfButtonClick},  {{Gif1, GifButton}, &TMainForm::Gif1Click},
-        {{Icon1, IconButton}, &TMainForm::Icon1Click},    {{Jpeg1, JpegButton}, &TMainForm::Jpeg1Click},
-        {{Pcx1, PcxButton}, &TMainForm::Pcx1Click},       {{Png1, PngButton}, &TMainForm::Png1Click},
-        {{Tiff1, TiffButton}, &TMainForm::Tiff1Click},    {{Wmf1, WmfButton}, &TMainForm::Wmf1Click},
+        {{BMP1, BmpButton}, &TMainForm::BMP1Click},      {{DIB1, DibButton}, &TMainForm::DibButtonClick},
+        {{Emf1, EmfButton}, &TMainForm::EmfButtonClick}, {{Gif1, GifButton}, &TMainForm::Gif1Click},
+        {{Icon1, IconButton}, &TMainForm::Icon1Click},   {{Jpeg1, JpegButton}, &TMainForm::Jpeg1Click},
+        {{Pcx1, PcxButton}, &TMainForm::Pcx1Click},      {{Png1, PngButton}, &TMainForm::Png1Click},
+        {{Tiff1, TiffButton}, &TMainForm::Tiff1Click},   {{Wmf1, WmfButton}, &TMainForm::Wmf1Click},
         {{All1, AllButton}, &TMainForm::AllButtonClick},
     };
     for (const auto &[pair, handler] : types) {

@@ -40,7 +40,8 @@ void TMainForm::DisableWindow()
     for (QToolButton *button : {ExitButton, HelpButton, ThumbSizeButton, ClipBoardButton, ViewButton, PrintSetUpButton,
                                 PrintButton, SearchButton, RenameButton, DeleteButton, CopyButton, MoveButton})
         setBusyLook(button, true);
-    for (QWidget *widget : {static_cast<QWidget *>(DirTree1), static_cast<QWidget *>(ListView1), static_cast<QWidget *>(Panel1)})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(DirTree1), static_cast<QWidget *>(ListView1), static_cast<QWidget *>(Panel1)})
         setBusyLook(widget, true);
     HeaderControl1->setEnabled(false);
     if (appState().StopLocked) {
@@ -72,8 +73,8 @@ void TMainForm::EnableWindow()
     setBusyLook(Panel1, false);
     Panel2->unsetCursor();
     (List1->isChecked() ? ListButton : IcoButton)->setChecked(true);
-    for (QWidget *widget : {static_cast<QWidget *>(DirTree1), static_cast<QWidget *>(ListView1),
-                            static_cast<QWidget *>(HeaderControl1)})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(DirTree1), static_cast<QWidget *>(ListView1), static_cast<QWidget *>(HeaderControl1)})
         setBusyLook(widget, false);
     letMessagesRun();
 }

@@ -1,11 +1,11 @@
 // The main window's small dialogs: About and Maximum Size.
 
+#include "browse/listing.h"
 #include "platform/dialogs.h"
 #include "shell/aboutbox.h"
 #include "shell/mainform.h"
 #include "shell/maxsizeform.h"
 #include "shell/tipform.h"
-#include "browse/listing.h"
 
 #include <QAction>
 

@@ -134,8 +134,10 @@ void TMainForm::buildTypeBar()
 
     StyleButtons = new QButtonGroup(this);
     StyleButtons->setObjectName(QStringLiteral("StyleButtons"));
-    ListButton = makeIconButton(Panel1, "ListButton", "liststyle", QStringLiteral("List View Style"), QRect(x, 4, 32, 24));
-    IcoButton = makeIconButton(Panel1, "IcoButton", "iconstyle", QStringLiteral("Icon Style View"), QRect(x + 33, 4, 32, 24));
+    ListButton =
+        makeIconButton(Panel1, "ListButton", "liststyle", QStringLiteral("List View Style"), QRect(x, 4, 32, 24));
+    IcoButton =
+        makeIconButton(Panel1, "IcoButton", "iconstyle", QStringLiteral("Icon Style View"), QRect(x + 33, 4, 32, 24));
     for (QToolButton *button : {ListButton, IcoButton}) {
         button->setCheckable(true);
         StyleButtons->addButton(button);

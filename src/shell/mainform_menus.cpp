@@ -42,7 +42,8 @@ QAction *makeItem(QMenu *menu, const char *name, const QString &caption, const Q
     return action;
 }
 
-QAction *makeCheck(QMenu *menu, const char *name, const QString &caption, const QString &hint, int helpContext, bool checked)
+QAction *makeCheck(QMenu *menu, const char *name, const QString &caption, const QString &hint, int helpContext,
+                   bool checked)
 {
     QAction *action = makeItem(menu, name, caption, hint, helpContext);
     action->setCheckable(true);
@@ -65,16 +66,19 @@ void TMainForm::buildMainMenu()
     FileMenu = makeMenu(this, "FileMenu", s("&File"), s("File Options"), 21);
     Move1 = makeItem(FileMenu, "Move1", s("&Move"), s("Move Selected Files"), 9, QKeySequence(Qt::CTRL | Qt::Key_M));
     Copy1 = makeItem(FileMenu, "Copy1", s("&Copy"), s("Copy Selected Files"), 16, QKeySequence(Qt::CTRL | Qt::Key_C));
-    Rename1 = makeItem(FileMenu, "Rename1", s("&Rename"), s("Rename Selected Files"), 8, QKeySequence(Qt::CTRL | Qt::Key_R));
+    Rename1 =
+        makeItem(FileMenu, "Rename1", s("&Rename"), s("Rename Selected Files"), 8, QKeySequence(Qt::CTRL | Qt::Key_R));
     Delete1 = makeItem(FileMenu, "Delete1", s("&Delete"), s("Delete Selected Files"), 17, QKeySequence(Qt::Key_Delete));
     SelectAll1 = makeItem(FileMenu, "SelectAll1", s("&Select All"), s("Select All Image Files"), 18,
                           QKeySequence(Qt::CTRL | Qt::Key_S));
-    Properties2 = makeItem(FileMenu, "Properties2", s("Pr&operties"), s("File Properties"), 7, QKeySequence(Qt::CTRL | Qt::Key_O));
+    Properties2 = makeItem(FileMenu, "Properties2", s("Pr&operties"), s("File Properties"), 7,
+                           QKeySequence(Qt::CTRL | Qt::Key_O));
     SearchMenuItem = makeItem(FileMenu, "SearchMenuItem", s("S&earch"), s("Search For Files"), kNoHelp,
                               QKeySequence(Qt::CTRL | Qt::Key_E));
     CreateDirectory1 = makeItem(FileMenu, "CreateDirectory1", s("Cre&ate Directory"), s("Create New Directory"));
     FileMenu->addSeparator();
-    PrintThumb = makeItem(FileMenu, "PrintThumb", s("&Print  Thumb"), s("Print Thumb Nails "), 10, QKeySequence(Qt::CTRL | Qt::Key_P));
+    PrintThumb = makeItem(FileMenu, "PrintThumb", s("&Print  Thumb"), s("Print Thumb Nails "), 10,
+                          QKeySequence(Qt::CTRL | Qt::Key_P));
     PrintsetUp1 = makeItem(FileMenu, "PrintsetUp1", s("Pr&int Set Up"), s("Printer Set Up"), 19);
     FileMenu->addSeparator();
     Exit1 = makeItem(FileMenu, "Exit1", s("E&xit"), s("Exit"), 20);
@@ -92,11 +96,16 @@ void TMainForm::buildMainMenu()
         int help;
     };
     static const TypeItem types[] = {
-        {&TMainForm::BMP1, "BMP1", "&Bmp", "Show Bmp Images", 5},     {&TMainForm::DIB1, "DIB1", "&Dib", "Show Dib Images", kNoHelp},
-        {&TMainForm::Emf1, "Emf1", "&Emf", "Show Emf Images", kNoHelp}, {&TMainForm::Gif1, "Gif1", "&Gif", "Show Gif Images", 5},
-        {&TMainForm::Icon1, "Icon1", "I&con", "Show Icon Images", 5},  {&TMainForm::Jpeg1, "Jpeg1", "&Jpeg", "Show Jpeg Images", 5},
-        {&TMainForm::Pcx1, "Pcx1", "&Pcx", "Show Pcx Images", 5},      {&TMainForm::Png1, "Png1", "P&ng", "Show Png Images", 5},
-        {&TMainForm::Tiff1, "Tiff1", "&Tiff", "Show Tiff Images", 5},  {&TMainForm::Wmf1, "Wmf1", "&Wmf", "Show Wmf Images", 5},
+        {&TMainForm::BMP1, "BMP1", "&Bmp", "Show Bmp Images", 5},
+        {&TMainForm::DIB1, "DIB1", "&Dib", "Show Dib Images", kNoHelp},
+        {&TMainForm::Emf1, "Emf1", "&Emf", "Show Emf Images", kNoHelp},
+        {&TMainForm::Gif1, "Gif1", "&Gif", "Show Gif Images", 5},
+        {&TMainForm::Icon1, "Icon1", "I&con", "Show Icon Images", 5},
+        {&TMainForm::Jpeg1, "Jpeg1", "&Jpeg", "Show Jpeg Images", 5},
+        {&TMainForm::Pcx1, "Pcx1", "&Pcx", "Show Pcx Images", 5},
+        {&TMainForm::Png1, "Png1", "P&ng", "Show Png Images", 5},
+        {&TMainForm::Tiff1, "Tiff1", "&Tiff", "Show Tiff Images", 5},
+        {&TMainForm::Wmf1, "Wmf1", "&Wmf", "Show Wmf Images", 5},
         {&TMainForm::All1, "All1", "&All", "Show All Images", 5},
     };
     for (const TypeItem &t : types) {
@@ -113,7 +122,8 @@ void TMainForm::buildMainMenu()
     ThumbSize1 = makeItem(ImageMenu, "ThumbSize1", s("&Thumb Size"), s("Thumb Image Size"), 14);
     ToClipboard1 = makeItem(ImageMenu, "ToClipboard1", s("T&o Clipboard"), s("Copy Image To Clipboard"), 24,
                             QKeySequence(Qt::CTRL | Qt::Key_T));
-    View1 = makeItem(ImageMenu, "View1", s("&View"), s("View Image At Full Size"), 25, QKeySequence(Qt::CTRL | Qt::Key_V));
+    View1 =
+        makeItem(ImageMenu, "View1", s("&View"), s("View Image At Full Size"), 25, QKeySequence(Qt::CTRL | Qt::Key_V));
     ImageMenu->addSeparator();
     Acquire1 = makeItem(ImageMenu, "Acquire1", s("&Acquire"), s("Twain 32 Image Scan"), 11);
     SelectTwain1 = makeItem(ImageMenu, "SelectTwain1", s("S&elect Twain"), s("Select Twain 32 Scanner"), 26);
@@ -124,10 +134,13 @@ void TMainForm::buildMainMenu()
 
     OptionsMenu = makeMenu(this, "OptionsMenu", s("&Options"), s("General Options"), kNoHelp);
     NoStop1 = makeCheck(OptionsMenu, "NoStop1", s("&No Stop"), s("Disable Stop Button To Increase Speed"), 31, false);
-    MaximumSize1 = makeCheck(OptionsMenu, "MaximumSize1", s("&Maximum Size"), s("Set Maximum Image Size"), kNoHelp, false);
-    NoThumbs1 = makeCheck(OptionsMenu, "NoThumbs1", s("No &Thumbs"), s("Do Not Create Thumbnail Images"), kNoHelp, false);
+    MaximumSize1 =
+        makeCheck(OptionsMenu, "MaximumSize1", s("&Maximum Size"), s("Set Maximum Image Size"), kNoHelp, false);
+    NoThumbs1 =
+        makeCheck(OptionsMenu, "NoThumbs1", s("No &Thumbs"), s("Do Not Create Thumbnail Images"), kNoHelp, false);
     ShowHints1 = makeCheck(OptionsMenu, "ShowHints1", s("Show T&ips"), s("Show Hints At Start Up"), kNoHelp, true);
-    RecycleFiles1 = makeCheck(OptionsMenu, "RecycleFiles1", s("&Recycle Files"), s("Send Files Tor Recycle Bin"), kNoHelp, false);
+    RecycleFiles1 =
+        makeCheck(OptionsMenu, "RecycleFiles1", s("&Recycle Files"), s("Send Files Tor Recycle Bin"), kNoHelp, false);
 
     ViewMenu = makeMenu(this, "ViewMenu", s("&View"), s("Window Appearance"), 28);
     List1 = makeCheck(ViewMenu, "List1", s("&List"), s("List View"), 29, false);
@@ -169,7 +182,8 @@ void TMainForm::buildPopupMenus()
     LaunchApp1 = makeItem(PopupMenu1, "LaunchApp1", s("&Launch App"), s("Launch Associated Application"), 33);
     ToClipboard2 = makeItem(PopupMenu1, "ToClipboard2", s("&To Clipboard"), s("Copy Image To Clipboard"), 24);
     View2 = makeItem(PopupMenu1, "View2", s("&View"), s("View Image Full Size"), 25);
-    AddToFileList1 = makeItem(PopupMenu1, "AddToFileList1", s("&Add To File List"), s("Add Selected Files To File List"));
+    AddToFileList1 =
+        makeItem(PopupMenu1, "AddToFileList1", s("&Add To File List"), s("Add Selected Files To File List"));
     PopupMenu1->addSeparator();
     Explore1 = makeItem(PopupMenu1, "Explore1", s("&Explore"), s("Explore Directory"), 34);
     PopupMenu1->addSeparator();
@@ -197,10 +211,14 @@ void TMainForm::buildPopupMenus()
         const char *exitName;
     };
     static const SmallPopup small[] = {
-        {&TMainForm::PopupMenu4, "PopupMenu4", &TMainForm::WhatsThis4, "WhatsThis4", "Help Using Speed Bar", &TMainForm::Exit7, "Exit7"},
-        {&TMainForm::PopupMenu5, "PopupMenu5", &TMainForm::WhatsThis5, "WhatsThis5", "Help On Image Type", &TMainForm::Exit3, "Exit3"},
-        {&TMainForm::PopupMenu6, "PopupMenu6", &TMainForm::WhatsThis6, "WhatsThis6", "Help On Status Bar", &TMainForm::Exit4, "Exit4"},
-        {&TMainForm::PopupMenu7, "PopupMenu7", &TMainForm::WhatsThis7, "WhatsThis7", "Help On Resize Bar", &TMainForm::Exit8, "Exit8"},
+        {&TMainForm::PopupMenu4, "PopupMenu4", &TMainForm::WhatsThis4, "WhatsThis4", "Help Using Speed Bar",
+         &TMainForm::Exit7, "Exit7"},
+        {&TMainForm::PopupMenu5, "PopupMenu5", &TMainForm::WhatsThis5, "WhatsThis5", "Help On Image Type",
+         &TMainForm::Exit3, "Exit3"},
+        {&TMainForm::PopupMenu6, "PopupMenu6", &TMainForm::WhatsThis6, "WhatsThis6", "Help On Status Bar",
+         &TMainForm::Exit4, "Exit4"},
+        {&TMainForm::PopupMenu7, "PopupMenu7", &TMainForm::WhatsThis7, "WhatsThis7", "Help On Resize Bar",
+         &TMainForm::Exit8, "Exit8"},
     };
     for (const SmallPopup &p : small) {
         QMenu *menu = makeMenu(this, p.menuName, QString(), QString(), kNoHelp);

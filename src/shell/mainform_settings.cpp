@@ -134,7 +134,8 @@ void TMainForm::writeSettings(SettingsStore &store)
     const QSize windowSize = normal || normalGeometry().isEmpty() ? size() : normalGeometry().size();
     store.writeInteger(kWindow, QStringLiteral("WindowWidth"), windowSize.width());
     store.writeInteger(kWindow, QStringLiteral("WindowHeight"), windowSize.height());
-    store.writeString(kWindow, QStringLiteral("WindowState"), normal ? QStringLiteral("Normal") : QStringLiteral("Maximized"));
+    store.writeString(kWindow, QStringLiteral("WindowState"),
+                      normal ? QStringLiteral("Normal") : QStringLiteral("Maximized"));
 }
 
 } // namespace pelorin

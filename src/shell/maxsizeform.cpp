@@ -20,15 +20,12 @@ constexpr int kHelpContext = 38;
 }
 
 TMaxSizeForm::TMaxSizeForm(bool limitEnabled, int sizeKilobytes, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint)
-    , mLabel1(new QLabel(QStringLiteral("&Maximum File Size"), this))
-    , mSizeEdit(new QLineEdit(this))
-    , mUpDown1(new TUpDown(this))
-    , mLabel2(new QLabel(QStringLiteral("KBytes"), this))
-    , mCheckBox1(new QCheckBox(QStringLiteral("&Enable Maximum Size"), this))
-    , mOkButton(new QPushButton(QStringLiteral("&OK"), this))
-    , mHelpButton(new QPushButton(QStringLiteral("&Help"), this))
-    , mPopupMenu1(new QMenu(this))
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
+      mLabel1(new QLabel(QStringLiteral("&Maximum File Size"), this)), mSizeEdit(new QLineEdit(this)),
+      mUpDown1(new TUpDown(this)), mLabel2(new QLabel(QStringLiteral("KBytes"), this)),
+      mCheckBox1(new QCheckBox(QStringLiteral("&Enable Maximum Size"), this)),
+      mOkButton(new QPushButton(QStringLiteral("&OK"), this)),
+      mHelpButton(new QPushButton(QStringLiteral("&Help"), this)), mPopupMenu1(new QMenu(this))
 {
     setObjectName(QStringLiteral("MaxSizeForm"));
     setWindowTitle(QStringLiteral("Maximum Size"));

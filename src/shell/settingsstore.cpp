@@ -10,12 +10,11 @@ namespace pelorin {
 
 QString SettingsStore::defaultFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-         + QStringLiteral("/Korvel/Pelorin.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Korvel/Pelorin.ini");
 }
 
-SettingsStore::SettingsStore(const QString &file)
-    : mSettings(std::make_unique<QSettings>(file, QSettings::IniFormat))
+SettingsStore::SettingsStore(const QString &file) : mSettings(std::make_unique<QSettings>(file, QSettings::IniFormat))
 {
 }
 

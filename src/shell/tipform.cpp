@@ -39,16 +39,13 @@ const QMap<int, QString> &tipTable()
 } // namespace
 
 TTipForm::TTipForm(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint)
-    , mPanel1(new QFrame(this))
-    , mBulb(new QLabel(mPanel1))
-    , mTipName(new QLabel(QStringLiteral("Todays Tip"), mPanel1))
-    , mTipLabel(new QLabel(mPanel1))
-    , mCheckBox1(new QCheckBox(QStringLiteral("&Show Tips At Start Up"), this))
-    , mOkButton(new QPushButton(QStringLiteral("&OK"), this))
-    , mNextButton(new QPushButton(QStringLiteral("&Next"), this))
-    , mPreviuosButton(new QPushButton(QStringLiteral("&Previuos"), this))
-    , mPopupMenu1(new QMenu(this))
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
+      mPanel1(new QFrame(this)), mBulb(new QLabel(mPanel1)),
+      mTipName(new QLabel(QStringLiteral("Todays Tip"), mPanel1)), mTipLabel(new QLabel(mPanel1)),
+      mCheckBox1(new QCheckBox(QStringLiteral("&Show Tips At Start Up"), this)),
+      mOkButton(new QPushButton(QStringLiteral("&OK"), this)),
+      mNextButton(new QPushButton(QStringLiteral("&Next"), this)),
+      mPreviuosButton(new QPushButton(QStringLiteral("&Previuos"), this)), mPopupMenu1(new QMenu(this))
 {
     const QString hint = QStringLiteral("Todays Tip");
     setObjectName(QStringLiteral("TipForm"));
@@ -107,8 +104,8 @@ TTipForm::TTipForm(QWidget *owner)
     connect(mPreviuosButton, &QPushButton::clicked, this, &TTipForm::PreviuosButtonClick);
 
     mPopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *close = addMenuItem(mPopupMenu1, QStringLiteral("Close1"), QStringLiteral("&Close"),
-                                 QStringLiteral("Close Window"));
+    QAction *close =
+        addMenuItem(mPopupMenu1, QStringLiteral("Close1"), QStringLiteral("&Close"), QStringLiteral("Close Window"));
     connect(close, &QAction::triggered, this, &TTipForm::OkButtonClick);
     setPopupMenu(this, mPopupMenu1);
 

@@ -37,10 +37,12 @@ private slots:
         list.addItem(QStringLiteral("b.bmp"), 0);
         list.addItem(QStringLiteral("B.bmp"), 1);
         list.addItem(QStringLiteral("a.bmp"), 2);
-        QCOMPARE(captions(list), (QStringList{QStringLiteral("b.bmp"), QStringLiteral("B.bmp"), QStringLiteral("a.bmp")}));
+        QCOMPARE(captions(list),
+                 (QStringList{QStringLiteral("b.bmp"), QStringLiteral("B.bmp"), QStringLiteral("a.bmp")}));
 
         list.setSorted(true);
-        QCOMPARE(captions(list), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("b.bmp"), QStringLiteral("B.bmp")}));
+        QCOMPARE(captions(list),
+                 (QStringList{QStringLiteral("a.bmp"), QStringLiteral("b.bmp"), QStringLiteral("B.bmp")}));
         QCOMPARE(list.imageIndex(0), 2);
         QCOMPARE(list.imageIndex(2), 1);
 

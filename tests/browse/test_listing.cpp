@@ -164,7 +164,8 @@ private slots:
             if (value == 0 || !enabledDuringLoop.isEmpty())
                 return;
             enabledDuringLoop = enabledCommandButtons();
-            treeEnabledDuringLoop = mForm->DirTree1->isEnabled() || mForm->ListView1->isEnabled() || mForm->Panel1->isEnabled();
+            treeEnabledDuringLoop =
+                mForm->DirTree1->isEnabled() || mForm->ListView1->isEnabled() || mForm->Panel1->isEnabled();
             menusEnabledDuringLoop = mForm->FileMenu->menuAction()->isEnabled();
             QMetaObject::invokeMethod(mForm->StopButton, &QToolButton::click, Qt::QueuedConnection);
         });

@@ -76,7 +76,8 @@ private slots:
     {
         QTemporaryDir dir;
         QStringList names;
-        QVERIFY_THROWS_EXCEPTION(InOutError, CollectFiles(dir.path() + QStringLiteral("/gone"), QStringLiteral("bmp"), {}, names));
+        QVERIFY_THROWS_EXCEPTION(InOutError,
+                                 CollectFiles(dir.path() + QStringLiteral("/gone"), QStringLiteral("bmp"), {}, names));
         QVERIFY(names.isEmpty());
     }
 

@@ -80,12 +80,12 @@ private slots:
     // form, also where the system locale is C (which would put every capital first).
     void captionOrder()
     {
-        QStringList captions{QStringLiteral("B.jpg"), QStringLiteral("b.jpg"), QStringLiteral("A.jpg"),
+        QStringList captions{QStringLiteral("B.jpg"),  QStringLiteral("b.jpg"), QStringLiteral("A.jpg"),
                              QStringLiteral("ab.jpg"), QStringLiteral("a.jpg"), QStringLiteral("Ab.jpg"),
                              QStringLiteral("aB.jpg")};
         std::sort(captions.begin(), captions.end(),
                   [](const QString &x, const QString &y) { return compareCaptions(x, y) < 0; });
-        const QStringList expected{QStringLiteral("a.jpg"), QStringLiteral("A.jpg"), QStringLiteral("ab.jpg"),
+        const QStringList expected{QStringLiteral("a.jpg"),  QStringLiteral("A.jpg"),  QStringLiteral("ab.jpg"),
                                    QStringLiteral("aB.jpg"), QStringLiteral("Ab.jpg"), QStringLiteral("b.jpg"),
                                    QStringLiteral("B.jpg")};
         QCOMPARE(captions, expected);

@@ -4,9 +4,9 @@
 
 #include "browse/imagelistview.h"
 #include "imaging/imageholders.h"
+#include "scripteduser.h"
 #include "shell/appstate.h"
 #include "shell/mainform.h"
-#include "scripteduser.h"
 
 #include <QAction>
 #include <QDialog>
@@ -171,7 +171,8 @@ private slots:
     void stopKeepsThumbnailsWithTheirNames()
     {
         for (int i = 0; i < 100; ++i)
-            writePng(mDir->filePath(QStringLiteral("f%1.png").arg(i, 3, 10, QLatin1Char('0'))), QSize(16 + i, 12), colourOf(i));
+            writePng(mDir->filePath(QStringLiteral("f%1.png").arg(i, 3, 10, QLatin1Char('0'))), QSize(16 + i, 12),
+                     colourOf(i));
         QTimer stopper;
         bool clicked = false;
         connect(&stopper, &QTimer::timeout, this, [&] {

@@ -2,8 +2,8 @@
 #include "browse/thumbnailtile.h"
 #include "imaging/imagecomponent.h"
 #include "imaging/pictureholder.h"
-#include "platform/workdir.h"
 #include "messagelog.h"
+#include "platform/workdir.h"
 
 #include <QFile>
 #include <QImageWriter>
@@ -152,7 +152,7 @@ private slots:
         ThumbnailMaker maker(component, picture);
         const QStringList names{QStringLiteral("blue.tif"), QStringLiteral("broken.wmf"), QStringLiteral("white.bmp"),
                                 QStringLiteral("wide.png"), QStringLiteral("broken.jpg"), QStringLiteral("blue.tif"),
-                                QStringLiteral("odd.jpe"), QStringLiteral("gone.png")};
+                                QStringLiteral("odd.jpe"),  QStringLiteral("gone.png")};
         writeBytes(mDir.filePath(QStringLiteral("odd.jpe")), "x");
         const QSize size(40, 40);
         maker.begin(names, mDir.path(), size);
@@ -172,12 +172,12 @@ private slots:
         QCOMPARE(count(tiles.at(0), kBlue), 40 * 40);
         QCOMPARE(tiles.at(1).pixel(39, 39), kWhite);
         QVERIFY(count(tiles.at(1), kWhite) < 40 * 40); // "Error" is written on it
-        QCOMPARE(count(tiles.at(2), kWhite), 40 * 40);  // a white picture: the mask hides it all
+        QCOMPARE(count(tiles.at(2), kWhite), 40 * 40); // a white picture: the mask hides it all
         QCOMPARE(tiles.at(3).pixel(0, 0), kRed);
-        QCOMPARE(count(tiles.at(4), kWhite), 40 * 40);  // the reader made nothing
+        QCOMPARE(count(tiles.at(4), kWhite), 40 * 40); // the reader made nothing
         QCOMPARE(count(tiles.at(5), kBlue), 40 * 40);
-        QCOMPARE(count(tiles.at(6), kBlue), 40 * 40);   // no reader: the picture stays
-        QCOMPARE(count(tiles.at(7), kWhite), 40 * 40);  // missing: empty
+        QCOMPARE(count(tiles.at(6), kBlue), 40 * 40);  // no reader: the picture stays
+        QCOMPARE(count(tiles.at(7), kWhite), 40 * 40); // missing: empty
         QCOMPARE(messages.shown.size(), 2);
     }
 };

@@ -85,8 +85,8 @@ private slots:
         QTemporaryDir dir;
         const QStringList paths = makeFiles(dir, 10);
         ThumbnailPipeline<QImage> ahead(2);
-        ahead.start(int(paths.size()), [paths](int i) { return readFile(paths.at(i)); },
-                    [](int i) { return i % 3 != 0; });
+        ahead.start(
+            int(paths.size()), [paths](int i) { return readFile(paths.at(i)); }, [](int i) { return i % 3 != 0; });
         for (int i = 0; i < paths.size(); ++i)
             QCOMPARE(bool(ahead.take(i)), i % 3 != 0);
     }

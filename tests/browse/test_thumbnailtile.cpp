@@ -78,7 +78,8 @@ private slots:
                 black += p == 0xff000000;
             }
         QVERIFY(black > 10);
-        QVERIFY2(inked.left() < 4 && inked.top() < 8, qPrintable(QStringLiteral("ink starts at %1,%2").arg(inked.left()).arg(inked.top())));
+        QVERIFY2(inked.left() < 4 && inked.top() < 8,
+                 qPrintable(QStringLiteral("ink starts at %1,%2").arg(inked.left()).arg(inked.top())));
         QVERIFY(inked.bottom() < 40 && inked.right() < 100);
         // A small tile holds what fits of the word.
         const QImage small = errorTile(QSize(20, 20));

@@ -1,7 +1,7 @@
 #include "browse/thumbsizeform.h"
 #include "platform/error.h"
-#include "shell/appstate.h"
 #include "scripteduser.h"
+#include "shell/appstate.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,13 +37,19 @@ private slots:
         QTest::addColumn<int>("expectedHeight");
         QTest::addColumn<QStringList>("messages");
         const QStringList range{QStringLiteral("Image Width Value Must Be In Range 20 To 150")};
-        QTest::newRow("width 19") << "19" << "70" << 70 << 60 << range;
-        QTest::newRow("height 151") << "70" << "151" << 70 << 60 << range;
-        QTest::newRow("lower bounds") << "20" << "20" << 20 << 20 << QStringList();
-        QTest::newRow("upper bounds") << "150" << "150" << 150 << 150 << QStringList();
-        QTest::newRow("empty width") << "" << "90" << 70 << 60
+        QTest::newRow("width 19") << "19"
+                                  << "70" << 70 << 60 << range;
+        QTest::newRow("height 151") << "70"
+                                    << "151" << 70 << 60 << range;
+        QTest::newRow("lower bounds") << "20"
+                                      << "20" << 20 << 20 << QStringList();
+        QTest::newRow("upper bounds") << "150"
+                                      << "150" << 150 << 150 << QStringList();
+        QTest::newRow("empty width") << ""
+                                     << "90" << 70 << 60
                                      << QStringList{QStringLiteral("'' is not a valid integer value")};
-        QTest::newRow("empty height") << "90" << "" << 70 << 60
+        QTest::newRow("empty height") << "90"
+                                      << "" << 70 << 60
                                       << QStringList{QStringLiteral("'' is not a valid integer value")};
     }
     // Whatever OK finds, the dialog closes with OK (the caller lists again); only valid
@@ -96,7 +102,8 @@ private slots:
             QCOMPARE(width->text(), QStringLiteral("150"));
             QLineEdit *height = edit(d, "Edit2");
             height->setText(QStringLiteral("41"));
-            const QList<QToolButton *> arrows = d.findChild<QWidget *>(QStringLiteral("UpDown2"))->findChildren<QToolButton *>();
+            const QList<QToolButton *> arrows =
+                d.findChild<QWidget *>(QStringLiteral("UpDown2"))->findChildren<QToolButton *>();
             QCOMPARE(arrows.size(), 2);
             QTest::mouseClick(arrows.at(1), Qt::LeftButton);
             QTest::mouseClick(arrows.at(1), Qt::LeftButton);

@@ -33,7 +33,10 @@ inline void putF32(QByteArray &out, float v)
     putU32(out, bits);
 }
 
-inline quint32 rgb(int r, int g, int b) { return quint32(r) | (quint32(g) << 8) | (quint32(b) << 16); }
+inline quint32 rgb(int r, int g, int b)
+{
+    return quint32(r) | (quint32(g) << 8) | (quint32(b) << 16);
+}
 
 class WmfBuilder
 {

@@ -1,8 +1,8 @@
 // How the writers meet the file system: a missing directory, a directory in the way,
 // a full device, a file size limit and a full file system all fail with a status and
 // leave the previous file untouched and no temporary file behind.
-#include "imaging/codec/codec.h"
 #include "codectools.h"
+#include "imaging/codec/codec.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,7 +100,9 @@ private slots:
             QSKIP("no /dev/full here");
         for (const auto &[format, write] : writers()) {
             QCOMPARE(write(noise(64, 64), QStringLiteral("/dev/full")), int(kDiskFull));
-            struct stat st{};
+            struct stat st
+            {
+            };
             QVERIFY(::stat("/dev/full", &st) == 0 && S_ISCHR(st.st_mode)); // written in place, never replaced
         }
     }
@@ -125,11 +127,10 @@ private slots:
         QTemporaryDir dir;
         const QString mountPoint = dir.filePath(QStringLiteral("small"));
         QVERIFY(QDir().mkdir(mountPoint));
-        if (::geteuid() != 0
-            || test::runTool(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                       QStringLiteral("size=128k"), QStringLiteral("tmpfs"), mountPoint})
-                       .exitCode
-                   != 0)
+        if (::geteuid() != 0 ||
+            test::runTool(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                    QStringLiteral("size=128k"), QStringLiteral("tmpfs"), mountPoint})
+                    .exitCode != 0)
             QSKIP("cannot mount a small file system here");
         auto unmount = qScopeGuard([&] { test::runTool(QStringLiteral("umount"), {mountPoint}); });
         checkLargeWriteFailsCleanly(mountPoint, [](bool) {});
@@ -142,7 +143,9 @@ private slots:
         QCOMPARE(writeBmp(noise(4, 4), path, 24), int(kOk));
         const mode_t mask = ::umask(022);
         ::umask(mask);
-        struct stat st{};
+        struct stat st
+        {
+        };
         QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
         QCOMPARE(st.st_mode & 0777, 0666 & ~mask);
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);

@@ -1,8 +1,8 @@
 // The six writers, each output checked by an independent reader: the header facts its
 // tool reports (bit depth, palette size, compression, photometric, interlace, JPEG
 // colour space and quality) and the pixels its netpbm decoder returns.
-#include "imaging/codec/codec.h"
 #include "codectools.h"
+#include "imaging/codec/codec.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -23,7 +23,8 @@ QImage picture(bool smooth = false)
     QImage image(67, 45, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 255 / 66, y * 255 / 44, smooth ? (66 - x + y) * 2 : ((x * 7 + y * 13) % 50) * 5));
+            image.setPixel(x, y,
+                           qRgb(x * 255 / 66, y * 255 / 44, smooth ? (66 - x + y) * 2 : ((x * 7 + y * 13) % 50) * 5));
     return image;
 }
 
@@ -45,7 +46,11 @@ QString firstDifference(const QImage &a, const QImage &b)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             if ((a.pixel(x, y) | 0xff000000u) != (b.pixel(x, y) | 0xff000000u))
-                return QStringLiteral("pixel %1,%2: %3 against %4").arg(x).arg(y).arg(a.pixel(x, y), 8, 16).arg(b.pixel(x, y), 8, 16);
+                return QStringLiteral("pixel %1,%2: %3 against %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(a.pixel(x, y), 8, 16)
+                    .arg(b.pixel(x, y), 8, 16);
     return {};
 }
 
@@ -88,7 +93,7 @@ QString describe(const QString &format, const QString &path)
 QString decoderFor(const QString &format)
 {
     static const QHash<QString, QString> decoders{
-        {QStringLiteral("bmp"), QStringLiteral("bmptopnm")}, {QStringLiteral("png"), QStringLiteral("pngtopnm")},
+        {QStringLiteral("bmp"), QStringLiteral("bmptopnm")},  {QStringLiteral("png"), QStringLiteral("pngtopnm")},
         {QStringLiteral("jpg"), QStringLiteral("jpegtopnm")}, {QStringLiteral("gif"), QStringLiteral("giftopnm")},
         {QStringLiteral("tif"), QStringLiteral("tifftopnm")}, {QStringLiteral("pcx"), QStringLiteral("pcxtoppm")}};
     return decoders.value(format);
@@ -137,7 +142,8 @@ private slots:
         QTest::addColumn<int>("pixelsAsDepth"); // the depth whose reduction the file must hold; -1 for JPEG
 
         auto bmp = [](int depth, int bits, int colours) {
-            QStringList facts{QStringLiteral("Read 40 bytes of header"), QStringLiteral("Bits per pixel in raster: %1").arg(bits),
+            QStringList facts{QStringLiteral("Read 40 bytes of header"),
+                              QStringLiteral("Bits per pixel in raster: %1").arg(bits),
                               QStringLiteral("Compression: none")};
             if (colours)
                 facts << QStringLiteral("Colors in color map: %1").arg(colours);
@@ -150,12 +156,14 @@ private slots:
         bmp(24, 24, 0);
 
         auto png = [](int depth, bool interlaced, const QString &kind, int colours) {
-            QStringList facts{QStringLiteral("67 x 45 image, %1, %2").arg(kind, interlaced ? QStringLiteral("interlaced") : QStringLiteral("non-interlaced")),
-                              QStringLiteral("No errors detected")};
+            QStringList facts{
+                QStringLiteral("67 x 45 image, %1, %2")
+                    .arg(kind, interlaced ? QStringLiteral("interlaced") : QStringLiteral("non-interlaced")),
+                QStringLiteral("No errors detected")};
             if (colours)
                 facts << QStringLiteral("%1 palette entries").arg(colours);
-            QTest::addRow("png depth %d%s", depth, interlaced ? " interlaced" : "") << QStringLiteral("png") << depth
-                                                                                   << int(interlaced) << facts << depth;
+            QTest::addRow("png depth %d%s", depth, interlaced ? " interlaced" : "")
+                << QStringLiteral("png") << depth << int(interlaced) << facts << depth;
         };
         png(0, false, QStringLiteral("4-bit palette"), 16);
         png(1, true, QStringLiteral("1-bit palette"), 2);
@@ -166,25 +174,30 @@ private slots:
         png(24, false, QStringLiteral("24-bit RGB"), 0);
 
         for (auto [depth, colours] : {std::pair{0, 16}, {1, 2}, {4, 16}, {8, 256}, {24, 256}})
-            QTest::addRow("gif depth %d", depth) << QStringLiteral("gif") << depth << 0
-                                                 << QStringList{QStringLiteral("Global color count = %1").arg(colours)}
-                                                 << (depth == 24 ? 8 : depth);
+            QTest::addRow("gif depth %d", depth)
+                << QStringLiteral("gif") << depth << 0
+                << QStringList{QStringLiteral("Global color count = %1").arg(colours)} << (depth == 24 ? 8 : depth);
 
-        const QList<std::pair<int, QString>> compressions{{1, QStringLiteral("None")}, {2, QStringLiteral("CCITT RLE")},
-                                                          {5, QStringLiteral("LZW")}, {32773, QStringLiteral("PackBits")}};
+        const QList<std::pair<int, QString>> compressions{{1, QStringLiteral("None")},
+                                                          {2, QStringLiteral("CCITT RLE")},
+                                                          {5, QStringLiteral("LZW")},
+                                                          {32773, QStringLiteral("PackBits")}};
         for (const auto &[code, name] : compressions) {
             for (int depth : {0, 1, 4, 8, 24}) {
                 // CCITT holds black and white only: every depth is written as 1 bit.
                 const int bits = code == 2 ? 1 : (depth == 0 ? 4 : (depth == 24 ? 8 : depth));
-                QStringList facts{QStringLiteral("Compression Scheme: ") + name, QStringLiteral("Bits/Sample: %1").arg(bits)};
+                QStringList facts{QStringLiteral("Compression Scheme: ") + name,
+                                  QStringLiteral("Bits/Sample: %1").arg(bits)};
                 if (code == 2)
                     facts << QStringLiteral("Photometric Interpretation: min-is-white");
                 else if (depth == 1)
                     facts << QStringLiteral("Photometric Interpretation: min-is-black");
                 else if (depth == 24)
-                    facts << QStringLiteral("Photometric Interpretation: RGB color") << QStringLiteral("Samples/Pixel: 3");
+                    facts << QStringLiteral("Photometric Interpretation: RGB color")
+                          << QStringLiteral("Samples/Pixel: 3");
                 else
-                    facts << QStringLiteral("Photometric Interpretation: palette color") << QStringLiteral("Color Map: (present)");
+                    facts << QStringLiteral("Photometric Interpretation: palette color")
+                          << QStringLiteral("Color Map: (present)");
                 if (code == 5 && depth == 24)
                     facts << QStringLiteral("Predictor: horizontal differencing");
                 QTest::addRow("tif depth %d compression %d", depth, code)
@@ -193,11 +206,11 @@ private slots:
         }
 
         auto pcx = [](int depth, int bitsPerPixel, int planes) {
-            QTest::addRow("pcx depth %d", depth) << QStringLiteral("pcx") << depth << 0
-                                                 << QStringList{QStringLiteral("Version: 5"),
-                                                                QStringLiteral("BitsPerPixel: %1").arg(bitsPerPixel),
-                                                                QStringLiteral("Planes: %1 ").arg(planes)}
-                                                 << depth;
+            QTest::addRow("pcx depth %d", depth)
+                << QStringLiteral("pcx") << depth << 0
+                << QStringList{QStringLiteral("Version: 5"), QStringLiteral("BitsPerPixel: %1").arg(bitsPerPixel),
+                               QStringLiteral("Planes: %1 ").arg(planes)}
+                << depth;
         };
         pcx(0, 1, 4);
         pcx(1, 1, 1);
@@ -281,7 +294,8 @@ private slots:
     void jpegColourSpaceAndSmoothing()
     {
         QTemporaryDir dir;
-        const QString grey = dir.filePath(QStringLiteral("grey.jpg")), colour = dir.filePath(QStringLiteral("colour.jpg"));
+        const QString grey = dir.filePath(QStringLiteral("grey.jpg")),
+                      colour = dir.filePath(QStringLiteral("colour.jpg"));
         const QString smooth = dir.filePath(QStringLiteral("smooth.jpg"));
         QCOMPARE(writeJpeg(picture(), grey, 1, 75, 0), int(kOk));
         QCOMPARE(writeJpeg(picture(), colour, 0, 75, 0), int(kOk));
@@ -308,17 +322,18 @@ private slots:
         QTest::addColumn<bool>("nullImage");
         QTest::addColumn<int>("status");
         for (const char *format : {"bmp", "png", "jpg", "gif", "tif", "pcx"})
-            QTest::addRow("%s without an image", format) << QString::fromLatin1(format) << 8 << 5 << true << int(kNoImage);
+            QTest::addRow("%s without an image", format)
+                << QString::fromLatin1(format) << 8 << 5 << true << int(kNoImage);
         for (const char *format : {"bmp", "png", "gif", "tif", "pcx"})
             for (int depth : {2, 16, -1}) {
                 if (depth == 16 && qstrcmp(format, "gif") == 0)
                     continue; // GIF writes deeper requests at 8 bits
-                QTest::addRow("%s depth %d", format, depth) << QString::fromLatin1(format) << depth << 1 << false
-                                                            << int(kUnsupportedDepth);
+                QTest::addRow("%s depth %d", format, depth)
+                    << QString::fromLatin1(format) << depth << 1 << false << int(kUnsupportedDepth);
             }
         for (int code : {0, 3, 4, 7, 8})
-            QTest::addRow("tif compression %d", code) << QStringLiteral("tif") << 8 << code << false
-                                                      << int(kUnsupportedCompression);
+            QTest::addRow("tif compression %d", code)
+                << QStringLiteral("tif") << 8 << code << false << int(kUnsupportedCompression);
     }
     void refusals()
     {
@@ -359,10 +374,14 @@ private slots:
     void statusTexts()
     {
         const QList<std::pair<int, QString>> texts{
-            {kNotPcx, QStringLiteral("not a PCX file")},         {kUnsupportedDepth, QStringLiteral("unsupported bit depth")},
-            {kTruncated, QStringLiteral("file truncated")},      {kCannotCreate, QStringLiteral("cannot create file")},
-            {kDiskFull, QStringLiteral("disk full")},            {kFileNotFound, QStringLiteral("file not found")},
-            {kBadHeader, QStringLiteral("invalid PCX header")},  {kNoImage, QStringLiteral("no image to write")},
+            {kNotPcx, QStringLiteral("not a PCX file")},
+            {kUnsupportedDepth, QStringLiteral("unsupported bit depth")},
+            {kTruncated, QStringLiteral("file truncated")},
+            {kCannotCreate, QStringLiteral("cannot create file")},
+            {kDiskFull, QStringLiteral("disk full")},
+            {kFileNotFound, QStringLiteral("file not found")},
+            {kBadHeader, QStringLiteral("invalid PCX header")},
+            {kNoImage, QStringLiteral("no image to write")},
             {kUnsupportedCompression, QStringLiteral("unsupported compression")}};
         for (const auto &[status, text] : texts) {
             QVERIFY(status <= 0);

@@ -88,7 +88,8 @@ private slots:
             QCOMPARE(int(out.format()), format);
             QCOMPARE(out.size(), source.size());
             QCOMPARE(int(out.colorCount()), colours);
-            QVERIFY2(meanAbsoluteError(out, source) <= maxError, qPrintable(QString::number(meanAbsoluteError(out, source))));
+            QVERIFY2(meanAbsoluteError(out, source) <= maxError,
+                     qPrintable(QString::number(meanAbsoluteError(out, source))));
         }
     }
 
@@ -110,7 +111,8 @@ private slots:
     {
         // Neighbouring colours that a coarse lookup would merge must stay apart.
         QImage image(20, 4, QImage::Format_ARGB32);
-        const QList<QRgb> colours{qRgb(128, 0, 0), qRgb(129, 0, 0), qRgb(130, 1, 0), qRgb(10, 200, 30), qRgb(255, 255, 255)};
+        const QList<QRgb> colours{qRgb(128, 0, 0), qRgb(129, 0, 0), qRgb(130, 1, 0), qRgb(10, 200, 30),
+                                  qRgb(255, 255, 255)};
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 image.setPixel(x, y, colours[(x + y) % colours.size()]);
@@ -159,10 +161,7 @@ private slots:
         QVERIFY(nearThePurple);
     }
 
-    void nullImage()
-    {
-        QVERIFY(reduceColours(QImage(), 8).isNull());
-    }
+    void nullImage() { QVERIFY(reduceColours(QImage(), 8).isNull()); }
 };
 
 QTEST_GUILESS_MAIN(TestColourReduction)

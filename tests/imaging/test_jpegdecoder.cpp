@@ -94,7 +94,8 @@ QImage textured(int width, int height)
         for (int x = 0; x < width; ++x) {
             seed = seed * 1103515245u + 12345u;
             const int noise = int(seed >> 26);
-            image.setPixel(x, y, qRgb((x * 7 + noise * 3) % 256, (y * 5 + x * x / 9) % 256, (x * y / 13 + noise) % 256));
+            image.setPixel(x, y,
+                           qRgb((x * 7 + noise * 3) % 256, (y * 5 + x * x / 9) % 256, (x * y / 13 + noise) % 256));
         }
     }
     return image;
@@ -104,8 +105,8 @@ QImage textured(int width, int height)
 // differs from the others.
 QImage blocks()
 {
-    static const QRgb colours[] = {qRgb(230, 20, 20), qRgb(20, 200, 30), qRgb(30, 40, 220),
-                                   qRgb(240, 240, 30), qRgb(20, 20, 20), qRgb(250, 250, 250)};
+    static const QRgb colours[] = {qRgb(230, 20, 20),  qRgb(20, 200, 30), qRgb(30, 40, 220),
+                                   qRgb(240, 240, 30), qRgb(20, 20, 20),  qRgb(250, 250, 250)};
     QImage image(48, 32, QImage::Format_RGB32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 48; ++x)
@@ -124,14 +125,30 @@ QImage storedFor(const QImage &upright, int orientation)
         for (int x = 0; x < w; ++x) {
             QPoint from;
             switch (orientation) {
-            case 1: from = {x, y}; break;
-            case 2: from = {w - 1 - x, y}; break;
-            case 3: from = {w - 1 - x, h - 1 - y}; break;
-            case 4: from = {x, h - 1 - y}; break;
-            case 5: from = {y, x}; break;
-            case 6: from = {y, w - 1 - x}; break;
-            case 7: from = {h - 1 - y, w - 1 - x}; break;
-            case 8: from = {h - 1 - y, x}; break;
+            case 1:
+                from = {x, y};
+                break;
+            case 2:
+                from = {w - 1 - x, y};
+                break;
+            case 3:
+                from = {w - 1 - x, h - 1 - y};
+                break;
+            case 4:
+                from = {x, h - 1 - y};
+                break;
+            case 5:
+                from = {y, x};
+                break;
+            case 6:
+                from = {y, w - 1 - x};
+                break;
+            case 7:
+                from = {h - 1 - y, w - 1 - x};
+                break;
+            case 8:
+                from = {h - 1 - y, x};
+                break;
             }
             stored.setPixel(from, upright.pixel(x, y));
         }
@@ -216,8 +233,7 @@ void JpegDecoder::orientationApplied()
     QFETCH(bool, little);
     const QImage upright = blocks();
     // Full-resolution chroma keeps the flat blocks flat to their edges.
-    const QByteArray file =
-        withApp1(encode(storedFor(upright, orientation), {1, 1}), exifPayload(orientation, little));
+    const QByteArray file = withApp1(encode(storedFor(upright, orientation), {1, 1}), exifPayload(orientation, little));
 
     const jpeg::Result full = jpeg::readJpeg(file);
     QCOMPARE(full.status, jpeg::Status::Ok);
@@ -346,7 +362,8 @@ void JpegDecoder::brokenFiles_data()
     const qsizetype frame = huge.indexOf("\xFF\xC0");
     huge.replace(frame + 5, 4, QByteArray("\xEA\x60\xEA\x60", 4));
     QTest::newRow("huge") << huge << "image too large";
-    QTest::newRow("no image data") << good.left(good.indexOf("\xFF\xDA")) + "\xFF\xD9" << "file damaged or truncated";
+    QTest::newRow("no image data") << good.left(good.indexOf("\xFF\xDA")) + "\xFF\xD9"
+                                   << "file damaged or truncated";
 }
 
 void JpegDecoder::brokenFiles()

@@ -1,9 +1,9 @@
 #include "imaging/metafile/metafileclipboard.h"
 #include "imaging/metafile/metafilepicture.h"
 #include "imaging/systempicture.h"
-#include "platform/error.h"
 #include "messagelog.h"
 #include "metafilebuilder.h"
+#include "platform/error.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -17,8 +17,8 @@
 
 using namespace pelorin;
 using pelorin::test::EmfBuilder;
-using pelorin::test::WmfBuilder;
 using pelorin::test::rgb;
+using pelorin::test::WmfBuilder;
 
 namespace {
 
@@ -114,17 +114,17 @@ QByteArray extTextOut(QPoint ref, const QString &text)
     QByteArray p;
     for (int v : {0, 0, 0, 0}) // bounds
         test::putU32(p, quint32(v));
-    test::putU32(p, 1);         // graphics mode
+    test::putU32(p, 1); // graphics mode
     test::putF32(p, 1);
     test::putF32(p, 1);
     test::putU32(p, quint32(ref.x()));
     test::putU32(p, quint32(ref.y()));
     test::putU32(p, quint32(text.size()));
-    test::putU32(p, 76);        // string offset from the record start
-    test::putU32(p, 0x100);     // ETO_NO_RECT
+    test::putU32(p, 76);    // string offset from the record start
+    test::putU32(p, 0x100); // ETO_NO_RECT
     for (int v : {0, 0, 0, 0})
         test::putU32(p, quint32(v));
-    test::putU32(p, 0);         // no advances
+    test::putU32(p, 0); // no advances
     return p + utf16(text) + QByteArray(text.size() % 2 ? 2 : 0, '\0');
 }
 
@@ -155,15 +155,16 @@ private slots:
         QStringList mustLoad;
         while (!manifest.atEnd()) {
             const QStringList cols = QString::fromUtf8(manifest.readLine()).split(QLatin1Char('\t'));
-            if (cols.size() > 3 && cols[3] == QLatin1String("valid")
-                && (cols[0].endsWith(QLatin1String(".wmf")) || cols[0].endsWith(QLatin1String(".emf"))))
+            if (cols.size() > 3 && cols[3] == QLatin1String("valid") &&
+                (cols[0].endsWith(QLatin1String(".wmf")) || cols[0].endsWith(QLatin1String(".emf"))))
                 mustLoad << cols[0];
         }
         QVERIFY(!mustLoad.isEmpty());
         int played = 0;
         for (const QString &sub : {QStringLiteral("wmf"), QStringLiteral("emf")}) {
-            QDirIterator it(test::corpusDir() + QLatin1Char('/') + sub, {QStringLiteral("*.wmf"), QStringLiteral("*.emf")},
-                            QDir::Files, QDirIterator::Subdirectories);
+            QDirIterator it(test::corpusDir() + QLatin1Char('/') + sub,
+                            {QStringLiteral("*.wmf"), QStringLiteral("*.emf")}, QDir::Files,
+                            QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString path = it.next();
                 const QString relative = path.mid(test::corpusDir().size() + 1);
@@ -233,10 +234,12 @@ private slots:
         QTest::newRow("plain wmf: its window") << redRectangleWmf(false) << QSize(1000, 1000) << false;
         WmfBuilder wide;
         wide.record(kWmfSetWindowExt, {720, 1440});
-        QTest::newRow("placeable, twips") << wide.finishPlaceable(QRect(0, 0, 2880, 720), 1440) << QSize(192, 48) << false;
+        QTest::newRow("placeable, twips")
+            << wide.finishPlaceable(QRect(0, 0, 2880, 720), 1440) << QSize(192, 48) << false;
         // 100 mm frame at 96 per inch.
         QTest::newRow("emf frame") << emfWithRedBrush().finish(kEmfFrame) << QSize(378, 378) << true;
-        QTest::newRow("emf frame, 1 x 2 inches") << emfWithRedBrush().finish(QRect(0, 0, 2540, 5080)) << QSize(96, 192) << true;
+        QTest::newRow("emf frame, 1 x 2 inches")
+            << emfWithRedBrush().finish(QRect(0, 0, 2540, 5080)) << QSize(96, 192) << true;
     }
     void sizeFromHeader()
     {
@@ -325,9 +328,10 @@ private slots:
         // (0,0)-(200,100) scaled twice and moved right by 100: x 100..500, y 0..200.
         const QImage image = render(emf.finish(kEmfFrame), QSize(1000, 1000));
         const QRect ink = inkBox(image);
-        QVERIFY2(qAbs(ink.left() - 100) <= 1 && qAbs(ink.right() - 500) <= 1 && ink.top() <= 1
-                     && qAbs(ink.bottom() - 200) <= 1,
-                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
+        QVERIFY2(
+            qAbs(ink.left() - 100) <= 1 && qAbs(ink.right() - 500) <= 1 && ink.top() <= 1 &&
+                qAbs(ink.bottom() - 200) <= 1,
+            qPrintable(QStringLiteral("%1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
     }
 
     void clipPathClips()
@@ -350,9 +354,9 @@ private slots:
     {
         WmfBuilder wmf;
         wmf.record(kWmfSetWindowExt, {1000, 1000})
-            .record(0x06FF, {0, 6, 0, 0, 0, 2, 4, 100, 100, 900, 800, // CreateRegion: header, bounding box
-                             2, 100, 200, 100, 300, 2,                // scan: y 100..200, x 100..300
-                             2, 600, 800, 500, 900, 2})               // scan: y 600..800, x 500..900
+            .record(0x06FF, {0, 6,   0,   0,   0,   2, 4, 100, 100, 900, 800, // CreateRegion: header, bounding box
+                             2, 100, 200, 100, 300, 2,                        // scan: y 100..200, x 100..300
+                             2, 600, 800, 500, 900, 2})                       // scan: y 600..800, x 500..900
             .record(kWmfCreateBrush, {0, WmfBuilder::lo(rgb(255, 0, 0)), WmfBuilder::hi(rgb(255, 0, 0)), 0})
             .record(kWmfCreatePen, {5, 0, 0, 0, 0})
             .record(0x012C, {0}) // SelectClipRegion
@@ -383,10 +387,10 @@ private slots:
         QFETCH(QRgb, crossing);
         const qint32 far = 100'000'000;
         EmfBuilder emf = emfWithRedBrush();
-        emf.ints(kEmfSetPolyFillMode, {mode})
-            .ints(kEmfPolygon, {0, 0, 0, 0, 10,
-                                -far, 100, far, 100, far, 300, -far, 300, -far, 100,  // across
-                                200, -far, 400, -far, 400, far, 200, far, 200, -far}); // down
+        emf.ints(kEmfSetPolyFillMode, {mode}).ints(kEmfPolygon, {0,   0,    0,   0,    10,  -far, 100, far,
+                                                                 100, far,  300, -far, 300, -far, 100, // across
+                                                                 200, -far, 400, -far, 400, far,  200, far,
+                                                                 200, -far}); // down
         const QImage image = render(emf.finish(kEmfFrame), QSize(1000, 1000));
         QCOMPARE(image.pixel(300, 200), crossing);
         QCOMPARE(image.pixel(100, 200), kRed);
@@ -450,8 +454,10 @@ private slots:
         const QRect small = inkBox(render(data, QSize(1000, 1000)));
         const QRect large = inkBox(render(data, QSize(4000, 4000)));
         QVERIFY(!small.isEmpty());
-        for (auto [a, b] : {std::pair{small.left(), large.left()}, {small.right(), large.right()},
-                            {small.top(), large.top()}, {small.bottom(), large.bottom()}})
+        for (auto [a, b] : {std::pair{small.left(), large.left()},
+                            {small.right(), large.right()},
+                            {small.top(), large.top()},
+                            {small.bottom(), large.bottom()}})
             QVERIFY2(qAbs(4 * a - b) <= 12, qPrintable(QStringLiteral("%1 against %2").arg(4 * a).arg(b)));
     }
 
@@ -459,8 +465,7 @@ private slots:
     void recordOverrunningItsSizeIsSkipped()
     {
         EmfBuilder emf = emfWithRedBrush();
-        emf.ints(kEmfPolygon, {0, 0, 0, 0, 1000000, 0, 0, 1000, 0})
-            .ints(kEmfRectangle, {250, 250, 750, 500});
+        emf.ints(kEmfPolygon, {0, 0, 0, 0, 1000000, 0, 0, 1000, 0}).ints(kEmfRectangle, {250, 250, 750, 500});
         const QImage image = render(emf.finish(kEmfFrame), QSize(100, 100));
         QCOMPARE(image.pixel(50, 40), kRed);
         QCOMPARE(image.pixel(5, 5), kWhite);
@@ -477,7 +482,7 @@ private slots:
         test::putU16(dib, 24);
         for (int i = 0; i < 6; ++i)
             test::putU32(dib, 0);
-        const QByteArray bits = QByteArray::fromHex("ff0000ffffff0000" // bottom: blue, white
+        const QByteArray bits = QByteArray::fromHex("ff0000ffffff0000"   // bottom: blue, white
                                                     "0000ff00ff000000"); // top: red, green
         QByteArray stretch;
         for (int v : {0, 0, 0, 0, 100, 100, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00CC0020, 800, 800})
@@ -556,14 +561,26 @@ private slots:
                  qPrintable(QStringLiteral("%1x%2").arg(ink.width()).arg(ink.height())));
         const int slack = 15;
         switch (align & 6) {
-        case 0: QVERIFY(ink.left() >= ref.x() && ink.left() - ref.x() < slack); break;
-        case 2: QVERIFY(ink.right() <= ref.x() && ref.x() - ink.right() < slack); break;
-        case 6: QVERIFY(qAbs(ink.center().x() - ref.x()) < slack); break;
+        case 0:
+            QVERIFY(ink.left() >= ref.x() && ink.left() - ref.x() < slack);
+            break;
+        case 2:
+            QVERIFY(ink.right() <= ref.x() && ref.x() - ink.right() < slack);
+            break;
+        case 6:
+            QVERIFY(qAbs(ink.center().x() - ref.x()) < slack);
+            break;
         }
         switch (align & 24) {
-        case 0: QVERIFY(ink.top() >= ref.y() && ink.top() - ref.y() < 40); break;
-        case 8: QVERIFY(ink.bottom() <= ref.y() && ref.y() - ink.bottom() < 40); break;
-        case 24: QVERIFY(qAbs(ink.bottom() - ref.y()) <= 2); break; // capitals sit on the baseline
+        case 0:
+            QVERIFY(ink.top() >= ref.y() && ink.top() - ref.y() < 40);
+            break;
+        case 8:
+            QVERIFY(ink.bottom() <= ref.y() && ref.y() - ink.bottom() < 40);
+            break;
+        case 24:
+            QVERIFY(qAbs(ink.bottom() - ref.y()) <= 2);
+            break; // capitals sit on the baseline
         }
     }
 

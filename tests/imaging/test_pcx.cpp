@@ -1,7 +1,7 @@
 // The PCX reader: every layout it supports, the shared corpus against an independent
 // decoder and the reference images, and every kind of broken file.
-#include "imaging/codec/codec.h"
 #include "codectools.h"
+#include "imaging/codec/codec.h"
 #include "messagelog.h"
 
 #include <cstring>
@@ -84,7 +84,10 @@ QString firstDifference(const QImage &a, const QImage &b)
         for (int x = 0; x < ra.width(); ++x)
             if (ra.pixel(x, y) != rb.pixel(x, y))
                 return QStringLiteral("pixel %1,%2: %3 against %4")
-                    .arg(x).arg(y).arg(ra.pixel(x, y), 8, 16).arg(rb.pixel(x, y), 8, 16);
+                    .arg(x)
+                    .arg(y)
+                    .arg(ra.pixel(x, y), 8, 16)
+                    .arg(rb.pixel(x, y), 8, 16);
     return {};
 }
 
@@ -103,20 +106,25 @@ private slots:
         QTest::addColumn<QList<QRgb>>("expected");
         QTest::addColumn<int>("status");
 
-        const QList<QRgb> palette16{kBlack, kRed, kGreen, kBlue, kWhite, qRgb(1, 2, 3), qRgb(4, 5, 6), qRgb(7, 8, 9),
-                                    qRgb(10, 11, 12), qRgb(13, 14, 15), qRgb(16, 17, 18), qRgb(19, 20, 21),
-                                    qRgb(22, 23, 24), qRgb(25, 26, 27), qRgb(28, 29, 30), qRgb(31, 32, 33)};
+        const QList<QRgb> palette16{kBlack,           kRed,
+                                    kGreen,           kBlue,
+                                    kWhite,           qRgb(1, 2, 3),
+                                    qRgb(4, 5, 6),    qRgb(7, 8, 9),
+                                    qRgb(10, 11, 12), qRgb(13, 14, 15),
+                                    qRgb(16, 17, 18), qRgb(19, 20, 21),
+                                    qRgb(22, 23, 24), qRgb(25, 26, 27),
+                                    qRgb(28, 29, 30), qRgb(31, 32, 33)};
         // One bit: 10 pixels 1010000011, two bytes per line (odd width, padding byte).
-        QTest::newRow("1 bit, header palette") << header(1, 1, 10, 1, 2, {kWhite, kRed}) + rle(QByteArray("\xa0\xc0", 2))
-                                               << QList<QRgb>{kRed, kWhite, kRed, kWhite, kWhite, kWhite, kWhite,
-                                                              kWhite, kRed, kRed}
-                                               << int(kOk);
+        QTest::newRow("1 bit, header palette")
+            << header(1, 1, 10, 1, 2, {kWhite, kRed}) + rle(QByteArray("\xa0\xc0", 2))
+            << QList<QRgb>{kRed, kWhite, kRed, kWhite, kWhite, kWhite, kWhite, kWhite, kRed, kRed} << int(kOk);
         QTest::newRow("1 bit, blank palette is black and white")
-            << header(1, 1, 3, 1, 2) + rle(QByteArray("\x40\x00", 2)) << QList<QRgb>{kBlack, kWhite, kBlack} << int(kOk);
+            << header(1, 1, 3, 1, 2) + rle(QByteArray("\x40\x00", 2)) << QList<QRgb>{kBlack, kWhite, kBlack}
+            << int(kOk);
         // Four planes of one bit: plane p carries bit p of the index.
-        QTest::newRow("1 bit in 4 planes") << header(1, 4, 4, 1, 2, palette16)
-                                                  + rle(QByteArray("\x50\x00\x30\x00\x00\x00\x00\x00", 8))
-                                           << QList<QRgb>{kBlack, kRed, kGreen, kBlue} << int(kOk);
+        QTest::newRow("1 bit in 4 planes")
+            << header(1, 4, 4, 1, 2, palette16) + rle(QByteArray("\x50\x00\x30\x00\x00\x00\x00\x00", 8))
+            << QList<QRgb>{kBlack, kRed, kGreen, kBlue} << int(kOk);
         QTest::newRow("1 bit in 4 planes, blank palette is EGA")
             << header(1, 4, 2, 1, 2) + rle(QByteArray("\x40\x00\x00\x00\x00\x00\x40\x00", 8))
             << QList<QRgb>{kBlack, qRgb(85, 85, 255)} << int(kOk);
@@ -125,24 +133,24 @@ private slots:
         QTest::newRow("4 bit packed") << header(4, 1, 3, 1, 2, palette16) + rle(QByteArray("\x4f\x20", 2))
                                       << QList<QRgb>{kWhite, qRgb(31, 32, 33), kGreen} << int(kOk);
         QTest::newRow("8 bit with palette trailer")
-            << header(8, 1, 3, 1, 4) + rle(QByteArray("\x02\x00\xff\x00", 4)) + trailer(QList<QRgb>(256, kRed).mid(0, 2) + QList<QRgb>{kBlue} + QList<QRgb>(252, kBlack) + QList<QRgb>{kGreen})
+            << header(8, 1, 3, 1, 4) + rle(QByteArray("\x02\x00\xff\x00", 4)) +
+                   trailer(QList<QRgb>(256, kRed).mid(0, 2) + QList<QRgb>{kBlue} + QList<QRgb>(252, kBlack) +
+                           QList<QRgb>{kGreen})
             << QList<QRgb>{kBlue, kRed, kGreen} << int(kOk);
         QTest::newRow("8 bit without trailer is grey")
-            << header(8, 1, 2, 1, 2) + rle(QByteArray("\x10\xf0", 2)) << QList<QRgb>{qRgb(16, 16, 16), qRgb(240, 240, 240)}
-            << int(kOk);
-        QTest::newRow("24 bit in 3 planes")
-            << header(8, 3, 2, 1, 2) + rle(QByteArray("\xff\x00\x00\xff\x10\x20", 6))
-            << QList<QRgb>{qRgb(255, 0, 16), qRgb(0, 255, 32)} << int(kOk);
-        QTest::newRow("32 bit, fourth plane alpha")
-            << header(8, 4, 1, 1, 1) + rle(QByteArray("\x10\x20\x30\x80", 4)) << QList<QRgb>{qRgba(16, 32, 48, 128)}
-            << int(kOk);
+            << header(8, 1, 2, 1, 2) + rle(QByteArray("\x10\xf0", 2))
+            << QList<QRgb>{qRgb(16, 16, 16), qRgb(240, 240, 240)} << int(kOk);
+        QTest::newRow("24 bit in 3 planes") << header(8, 3, 2, 1, 2) + rle(QByteArray("\xff\x00\x00\xff\x10\x20", 6))
+                                            << QList<QRgb>{qRgb(255, 0, 16), qRgb(0, 255, 32)} << int(kOk);
+        QTest::newRow("32 bit, fourth plane alpha") << header(8, 4, 1, 1, 1) + rle(QByteArray("\x10\x20\x30\x80", 4))
+                                                    << QList<QRgb>{qRgba(16, 32, 48, 128)} << int(kOk);
         QTest::newRow("uncompressed") << header(8, 3, 1, 2, 1, {}, 0) + QByteArray("\xc1\xc2\xc3\x01\x02\x03", 6)
                                       << QList<QRgb>{qRgb(0xc1, 0xc2, 0xc3), qRgb(1, 2, 3)} << int(kOk);
         // One run of 8 bytes covers both lines of a 2x2 true-colour image (three planes).
-        QTest::newRow("run across lines") << header(8, 3, 2, 2, 2) + QByteArray("\xc8\x7f\xc4\x01", 4)
-                                          << QList<QRgb>{qRgb(0x7f, 0x7f, 0x7f), qRgb(0x7f, 0x7f, 0x7f),
-                                                         qRgb(0x7f, 1, 1), qRgb(0x7f, 1, 1)}
-                                          << int(kOk);
+        QTest::newRow("run across lines")
+            << header(8, 3, 2, 2, 2) + QByteArray("\xc8\x7f\xc4\x01", 4)
+            << QList<QRgb>{qRgb(0x7f, 0x7f, 0x7f), qRgb(0x7f, 0x7f, 0x7f), qRgb(0x7f, 1, 1), qRgb(0x7f, 1, 1)}
+            << int(kOk);
         // A zero-length run consumes its value byte and produces nothing.
         QTest::newRow("empty run") << header(8, 1, 2, 1, 2) + QByteArray("\xc0\x55\x01\x02", 4)
                                    << QList<QRgb>{qRgb(1, 1, 1), qRgb(2, 2, 2)} << int(kOk);
@@ -211,9 +219,9 @@ private slots:
             QCOMPARE(part.image.size(), full.image.size());
             // Lines decoded before the cut are exact; the cut line itself may be partial.
             int same = 0;
-            while (same < full.image.height()
-                   && std::memcmp(part.image.constScanLine(same), full.image.constScanLine(same),
-                                  size_t(full.image.bytesPerLine())) == 0)
+            while (same < full.image.height() &&
+                   std::memcmp(part.image.constScanLine(same), full.image.constScanLine(same),
+                               size_t(full.image.bytesPerLine())) == 0)
                 ++same;
             QVERIFY2(same >= int(cut * full.image.height() / whole.size() / 2), qPrintable(QString::number(same)));
         }

@@ -1,6 +1,6 @@
+#include "messagelog.h"
 #include "platform/error.h"
 #include "platform/workdir.h"
-#include "messagelog.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,10 +15,14 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("root") << "/" << "/";
-        QTest::newRow("plain") << "/home/a" << "/home/a/";
-        QTest::newRow("already") << "/home/a/" << "/home/a/";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("root") << "/"
+                              << "/";
+        QTest::newRow("plain") << "/home/a"
+                               << "/home/a/";
+        QTest::newRow("already") << "/home/a/"
+                                 << "/home/a/";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void includeBackslash()
     {

@@ -38,8 +38,9 @@ private slots:
     void everyIconIsBundledAndDrawn_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char *name : {"move", "copy", "delete", "rename", "search", "print", "printsetup", "view", "clipboard",
-                                 "thumbsize", "help", "stop", "exit", "liststyle", "iconstyle", "pelorin", "bulb"})
+        for (const char *name :
+             {"move", "copy", "delete", "rename", "search", "print", "printsetup", "view", "clipboard", "thumbsize",
+              "help", "stop", "exit", "liststyle", "iconstyle", "pelorin", "bulb"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void everyIconIsBundledAndDrawn()
@@ -62,8 +63,9 @@ private slots:
         for (int number = 1; number <= TTipForm::kTipCount; ++number)
             QVERIFY2(!TTipForm::tipText(number).isEmpty(), qPrintable(QString::number(number)));
         QCOMPARE(TTipForm::tipText(25), QStringLiteral("Reality is an illusion of the imagination!"));
-        QCOMPARE(TTipForm::tipText(10),
-                 QStringLiteral("Adjust the size of the thumbnail images by selecting the Image/ Thumbnail size option"));
+        QCOMPARE(
+            TTipForm::tipText(10),
+            QStringLiteral("Adjust the size of the thumbnail images by selecting the Image/ Thumbnail size option"));
         QVERIFY(TTipForm::tipText(0).isEmpty());
         QVERIFY(TTipForm::tipText(26).isEmpty());
     }

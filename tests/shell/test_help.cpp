@@ -136,7 +136,9 @@ private slots:
         help::context(99);
         THelpWindow *w = helpWindow();
         QVERIFY(w && w->isVisible());
-        QVERIFY(w->findChild<QTextBrowser *>(QStringLiteral("TopicView"))->toPlainText().contains(QStringLiteral("99.html")));
+        QVERIFY(w->findChild<QTextBrowser *>(QStringLiteral("TopicView"))
+                    ->toPlainText()
+                    .contains(QStringLiteral("99.html")));
         QVERIFY(!w->topics().isEmpty());
     }
 

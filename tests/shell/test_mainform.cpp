@@ -110,9 +110,9 @@ private slots:
         QCOMPARE(f.ExitButton->toolTip(), QStringLiteral("Exit Pelorin"));
 
         const QStringList types = words("BMP|DIB|EMF|GIF|ICON|JPEG|PCX|PNG|TIFF|WMF|ALL||");
-        const QList<QToolButton *> typeButtons{f.BmpButton, f.DibButton, f.EmfButton, f.GifButton, f.IconButton,
-                                               f.JpegButton, f.PcxButton, f.PngButton, f.TiffButton, f.WmfButton,
-                                               f.AllButton, f.ListButton, f.IcoButton};
+        const QList<QToolButton *> typeButtons{f.BmpButton,  f.DibButton,  f.EmfButton, f.GifButton,  f.IconButton,
+                                               f.JpegButton, f.PcxButton,  f.PngButton, f.TiffButton, f.WmfButton,
+                                               f.AllButton,  f.ListButton, f.IcoButton};
         for (int i = 0; i < typeButtons.size(); ++i) {
             QCOMPARE(typeButtons.at(i)->geometry(), QRect(8 + 33 * i, 4, 32, 24));
             QCOMPARE(typeButtons.at(i)->text(), types.at(i));
@@ -195,8 +195,9 @@ private slots:
             {"Exit8", "E&xit", "", "Exit Pelorin", "0"},
         };
         for (const auto &row : rows)
-            QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1]) << QString::fromLatin1(row[2])
-                                  << QString::fromLatin1(row[3]) << QString::fromLatin1(row[4]).toInt();
+            QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1])
+                                  << QString::fromLatin1(row[2]) << QString::fromLatin1(row[3])
+                                  << QString::fromLatin1(row[4]).toInt();
     }
     void mainMenuItems()
     {
@@ -265,10 +266,14 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("status");
-        QTest::newRow("NoStop1") << "NoStop1" << "Changed No Stop";
-        QTest::newRow("ShowHints1") << "ShowHints1" << "Hints Option Set";
-        QTest::newRow("NoThumbs1") << "NoThumbs1" << "Thumbs Option Set";
-        QTest::newRow("RecycleFiles1") << "RecycleFiles1" << "before";
+        QTest::newRow("NoStop1") << "NoStop1"
+                                 << "Changed No Stop";
+        QTest::newRow("ShowHints1") << "ShowHints1"
+                                    << "Hints Option Set";
+        QTest::newRow("NoThumbs1") << "NoThumbs1"
+                                   << "Thumbs Option Set";
+        QTest::newRow("RecycleFiles1") << "RecycleFiles1"
+                                       << "before";
     }
     void optionToggles()
     {
@@ -308,14 +313,16 @@ private slots:
     {
         TMainForm &f = *mForm;
         f.DisableWindow();
-        for (QMenu *m : {f.FileMenu, f.ImageTypeMenu, f.ImageMenu, f.OptionsMenu, f.ViewMenu, f.FileListMenu, f.WindowMenu, f.HelpMenu})
+        for (QMenu *m : {f.FileMenu, f.ImageTypeMenu, f.ImageMenu, f.OptionsMenu, f.ViewMenu, f.FileListMenu,
+                         f.WindowMenu, f.HelpMenu})
             QVERIFY(!m->menuAction()->isEnabled());
         for (QToolButton *b : f.Panel2->findChildren<QToolButton *>()) {
             QCOMPARE(b->isEnabled(), b == f.StopButton);
             if (b != f.StopButton)
                 QCOMPARE(b->cursor().shape(), Qt::WaitCursor);
         }
-        for (QWidget *w : {static_cast<QWidget *>(f.DirTree1), static_cast<QWidget *>(f.ListView1), static_cast<QWidget *>(f.Panel1)}) {
+        for (QWidget *w : {static_cast<QWidget *>(f.DirTree1), static_cast<QWidget *>(f.ListView1),
+                           static_cast<QWidget *>(f.Panel1)}) {
             QVERIFY(!w->isEnabled());
             QCOMPARE(w->cursor().shape(), Qt::WaitCursor);
         }
@@ -333,7 +340,8 @@ private slots:
             QCOMPARE(b->isEnabled(), b != f.StopButton);
             QCOMPARE(b->cursor().shape(), Qt::ArrowCursor);
         }
-        QVERIFY(f.DirTree1->isEnabled() && f.ListView1->isEnabled() && f.Panel1->isEnabled() && f.HeaderControl1->isEnabled());
+        QVERIFY(f.DirTree1->isEnabled() && f.ListView1->isEnabled() && f.Panel1->isEnabled() &&
+                f.HeaderControl1->isEnabled());
         QVERIFY(f.IcoButton->isChecked());
 
         // Stop locked: Stop stays disabled and the command bar shows the hourglass.

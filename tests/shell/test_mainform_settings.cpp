@@ -24,7 +24,9 @@ namespace {
 QString probe(const TMainForm &form, const QString &what)
 {
     const AppState &state = appState();
-    auto check = [](const QAction *a) { return a->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked"); };
+    auto check = [](const QAction *a) {
+        return a->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+    };
     if (what == QLatin1String("ThumbWidth"))
         return QString::number(state.ThumbWidth);
     if (what == QLatin1String("ThumbHeight"))
@@ -40,9 +42,10 @@ QString probe(const TMainForm &form, const QString &what)
     if (what == QLatin1String("Sorted"))
         return check(form.Sorted1) + (form.ListView1->isSorted() ? QStringLiteral(" sorting") : QString());
     if (what == QLatin1String("List"))
-        return check(form.List1) + (form.ListView1->viewStyle() == ImageListView::Style::Report ? QStringLiteral(" report") : QString())
-             + (form.ListButton->isChecked() ? QStringLiteral(" ListButton") : QStringLiteral(" IcoButton"))
-             + (form.ThumbSizeButton->isEnabled() ? QString() : QStringLiteral(" nothumbsize"));
+        return check(form.List1) +
+               (form.ListView1->viewStyle() == ImageListView::Style::Report ? QStringLiteral(" report") : QString()) +
+               (form.ListButton->isChecked() ? QStringLiteral(" ListButton") : QStringLiteral(" IcoButton")) +
+               (form.ThumbSizeButton->isEnabled() ? QString() : QStringLiteral(" nothumbsize"));
     if (what == QLatin1String("MaxSizeLimit"))
         return check(form.MaximumSize1) + (form.initialMaxSizeLimit() ? QStringLiteral(" on") : QStringLiteral(" off"));
     if (what == QLatin1String("MaxSize"))
@@ -111,23 +114,74 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString main = QStringLiteral("Main");
         const QString window = QStringLiteral("Window");
-        QTest::newRow("decimal") << main << "ThumbSizew" << "80" << "ThumbWidth" << "80";
-        QTest::newRow("hexadecimal") << main << "ThumbSizew" << "0x50" << "ThumbWidth" << "80";
-        QTest::newRow("letters") << main << "ThumbSizeh" << "abc" << "ThumbHeight" << "70";
-        QTest::newRow("out of dialog range taken as is") << main << "ThumbSizeh" << "500" << "ThumbHeight" << "500";
-        QTest::newRow("Hints 1") << main << "Hints" << "1" << "Hints" << "checked";
-        QTest::newRow("Hints 2 keeps it checked") << main << "Hints" << "2" << "Hints" << "checked";
-        QTest::newRow("Recycle 1") << main << "Recycle" << "1" << "Recycle" << "checked";
-        QTest::newRow("Recycle 2 leaves it unchecked") << main << "Recycle" << "2" << "Recycle" << "unchecked";
-        QTest::newRow("Thumbs") << main << "Thumbs" << "1" << "Thumbs" << "checked";
-        QTest::newRow("NoStop") << main << "NoStop" << "1" << "NoStop" << "checked";
-        QTest::newRow("Sorted") << main << "Sorted" << "1" << "Sorted" << "checked sorting";
-        QTest::newRow("List") << main << "List" << "1" << "List" << "checked report ListButton nothumbsize";
-        QTest::newRow("MaxSizeLimit") << main << "MaxSizeLimit" << "1" << "MaxSizeLimit" << "checked on";
-        QTest::newRow("MaxSize") << main << "MaxSize" << "250" << "MaxSize" << "250";
-        QTest::newRow("WindowWidth") << window << "WindowWidth" << "700" << "WindowSize" << "700x450";
-        QTest::newRow("WindowState normal in lower case") << window << "WindowState" << "normal" << "WindowState" << "maximized";
-        QTest::newRow("WindowState Normal") << window << "WindowState" << "Normal" << "WindowState" << "normal";
+        QTest::newRow("decimal") << main << "ThumbSizew"
+                                 << "80"
+                                 << "ThumbWidth"
+                                 << "80";
+        QTest::newRow("hexadecimal") << main << "ThumbSizew"
+                                     << "0x50"
+                                     << "ThumbWidth"
+                                     << "80";
+        QTest::newRow("letters") << main << "ThumbSizeh"
+                                 << "abc"
+                                 << "ThumbHeight"
+                                 << "70";
+        QTest::newRow("out of dialog range taken as is") << main << "ThumbSizeh"
+                                                         << "500"
+                                                         << "ThumbHeight"
+                                                         << "500";
+        QTest::newRow("Hints 1") << main << "Hints"
+                                 << "1"
+                                 << "Hints"
+                                 << "checked";
+        QTest::newRow("Hints 2 keeps it checked") << main << "Hints"
+                                                  << "2"
+                                                  << "Hints"
+                                                  << "checked";
+        QTest::newRow("Recycle 1") << main << "Recycle"
+                                   << "1"
+                                   << "Recycle"
+                                   << "checked";
+        QTest::newRow("Recycle 2 leaves it unchecked") << main << "Recycle"
+                                                       << "2"
+                                                       << "Recycle"
+                                                       << "unchecked";
+        QTest::newRow("Thumbs") << main << "Thumbs"
+                                << "1"
+                                << "Thumbs"
+                                << "checked";
+        QTest::newRow("NoStop") << main << "NoStop"
+                                << "1"
+                                << "NoStop"
+                                << "checked";
+        QTest::newRow("Sorted") << main << "Sorted"
+                                << "1"
+                                << "Sorted"
+                                << "checked sorting";
+        QTest::newRow("List") << main << "List"
+                              << "1"
+                              << "List"
+                              << "checked report ListButton nothumbsize";
+        QTest::newRow("MaxSizeLimit") << main << "MaxSizeLimit"
+                                      << "1"
+                                      << "MaxSizeLimit"
+                                      << "checked on";
+        QTest::newRow("MaxSize") << main << "MaxSize"
+                                 << "250"
+                                 << "MaxSize"
+                                 << "250";
+        QTest::newRow("WindowWidth") << window << "WindowWidth"
+                                     << "700"
+                                     << "WindowSize"
+                                     << "700x450";
+        QTest::newRow("WindowState normal in lower case") << window << "WindowState"
+                                                          << "normal"
+                                                          << "WindowState"
+                                                          << "maximized";
+        QTest::newRow("WindowState Normal") << window << "WindowState"
+                                            << "Normal"
+                                            << "WindowState"
+                                            << "normal";
     }
     void readingValues()
     {
@@ -145,7 +199,8 @@ private slots:
     void unreadableValueStopsCreationThere()
     {
         test::writeSetting(QStringLiteral("Main"), QStringLiteral("NoStop"), QStringLiteral("1"));
-        test::writeSetting(QStringLiteral("Main"), QStringLiteral("Sorted"), QStringList{QStringLiteral("1"), QStringLiteral("2")});
+        test::writeSetting(QStringLiteral("Main"), QStringLiteral("Sorted"),
+                           QStringList{QStringLiteral("1"), QStringLiteral("2")});
         test::writeSetting(QStringLiteral("Main"), QStringLiteral("MaxSizeLimit"), QStringLiteral("1"));
         test::writeSetting(QStringLiteral("Window"), QStringLiteral("WindowWidth"), QStringLiteral("700"));
         TMainForm form;
@@ -207,7 +262,8 @@ private slots:
         TMainForm form;
         form.setWindowState(Qt::WindowMinimized);
         QVERIFY(form.FormClose());
-        QCOMPARE(test::readSetting(QStringLiteral("Window"), QStringLiteral("WindowState")), QStringLiteral("Maximized"));
+        QCOMPARE(test::readSetting(QStringLiteral("Window"), QStringLiteral("WindowState")),
+                 QStringLiteral("Maximized"));
         form.setWindowState(Qt::WindowNoState);
         QVERIFY(form.FormClose());
         QCOMPARE(test::readSetting(QStringLiteral("Window"), QStringLiteral("WindowState")), QStringLiteral("Normal"));

@@ -72,10 +72,7 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-    }
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void windowsAreCreatedInOrderAndDestroyedInReverse()
     {

@@ -53,10 +53,10 @@ struct StatusLog
     explicit StatusLog(TMainForm &form)
     {
         mConnection = QObject::connect(form.StatusBar1, &PanelStatusBar::panelTextChanged, form.StatusBar1,
-                         [this](int panel, const QString &text) {
-                             if (panel == 1)
-                                 texts.append(text);
-                         });
+                                       [this](int panel, const QString &text) {
+                                           if (panel == 1)
+                                               texts.append(text);
+                                       });
     }
     ~StatusLog() { QObject::disconnect(mConnection); }
     StatusLog(const StatusLog &) = delete;

@@ -26,7 +26,8 @@ int main(int argc, char *argv[])
         return imgtool::render(args);
     std::fputs("usage: imgtool info FILE [--display-depth N]\n"
                "       imgtool convert IN OUT --depth automatic|16|256|true|vga|mono [--display-depth N]\n"
-               "               [--tiff-compress none|ccitt|lzw|packbits] [--jpeg-quality Q] [--jpeg-smooth S] [--no-interlace]\n"
+               "               [--tiff-compress none|ccitt|lzw|packbits] [--jpeg-quality Q] [--jpeg-smooth S] "
+               "[--no-interlace]\n"
                "       imgtool render IN OUT.png WxH\n",
                stderr);
     return imgtool::Usage;

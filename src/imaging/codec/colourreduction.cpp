@@ -188,11 +188,20 @@ QImage reduceColours(const QImage &image, int depth, bool dither)
         return {};
     QImage out;
     switch (depth) {
-    case 0: out = mapToPalette(rgb, vgaPalette(), dither); break;
-    case 1: out = toBlackWhite(rgb, dither); break;
-    case 4: out = toAdaptivePalette(rgb, 16, dither); break;
-    case 8: out = toAdaptivePalette(rgb, 256, dither); break;
-    default: return rgb;
+    case 0:
+        out = mapToPalette(rgb, vgaPalette(), dither);
+        break;
+    case 1:
+        out = toBlackWhite(rgb, dither);
+        break;
+    case 4:
+        out = toAdaptivePalette(rgb, 16, dither);
+        break;
+    case 8:
+        out = toAdaptivePalette(rgb, 256, dither);
+        break;
+    default:
+        return rgb;
     }
     if (!out.isNull()) {
         out.setDotsPerMeterX(image.dotsPerMeterX());

@@ -54,8 +54,8 @@ int encode(const QImage &source, int depth, QByteArray &out)
     w.gif = EGifOpen(&out, appendData, &error);
     if (!w.map || !w.gif)
         return kOutOfMemory;
-    if (EGifPutScreenDesc(w.gif, image.width(), image.height(), indexed.bits, 0, w.map) == GIF_ERROR
-        || EGifPutImageDesc(w.gif, 0, 0, image.width(), image.height(), false, nullptr) == GIF_ERROR)
+    if (EGifPutScreenDesc(w.gif, image.width(), image.height(), indexed.bits, 0, w.map) == GIF_ERROR ||
+        EGifPutImageDesc(w.gif, 0, 0, image.width(), image.height(), false, nullptr) == GIF_ERROR)
         return kEncoderError;
     for (int y = 0; y < image.height(); ++y)
         if (EGifPutLine(w.gif, const_cast<GifPixelType *>(image.constScanLine(y)), image.width()) == GIF_ERROR)

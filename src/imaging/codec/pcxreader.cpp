@@ -118,10 +118,14 @@ private:
 int sample(const uchar *row, int x, int bpp)
 {
     switch (bpp) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 2: return (row[x >> 2] >> (6 - 2 * (x & 3))) & 3;
-    case 4: return (row[x >> 1] >> (4 - 4 * (x & 1))) & 15;
-    default: return row[x];
+    case 1:
+        return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 2:
+        return (row[x >> 2] >> (6 - 2 * (x & 3))) & 3;
+    case 4:
+        return (row[x >> 1] >> (4 - 4 * (x & 1))) & 15;
+    default:
+        return row[x];
     }
 }
 
@@ -186,8 +190,8 @@ ReadResult decode(const uchar *data, qsizetype size)
         palette = headerPalette(h, 1 << bits);
     }
 
-    const QImage::Format format = trueColour ? (h.planes == 4 ? QImage::Format_ARGB32 : QImage::Format_RGB32)
-                                             : QImage::Format_Indexed8;
+    const QImage::Format format =
+        trueColour ? (h.planes == 4 ? QImage::Format_ARGB32 : QImage::Format_RGB32) : QImage::Format_Indexed8;
     QImage image(h.width, h.height, format);
     if (image.isNull()) {
         result.status = kOutOfMemory;

@@ -113,7 +113,8 @@ int encode(const QImage &source, int depth, bool interlaced, QByteArray &out)
 
 int writePng(const QImage &image, const QString &path, int depth, bool interlaced)
 {
-    return detail::encodeAndWrite(image, path, depth, [&](QByteArray &bytes) { return encode(image, depth, interlaced, bytes); });
+    return detail::encodeAndWrite(image, path, depth,
+                                  [&](QByteArray &bytes) { return encode(image, depth, interlaced, bytes); });
 }
 
 } // namespace pelorin::codec

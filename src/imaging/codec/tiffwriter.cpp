@@ -87,8 +87,8 @@ int quietHandler(TIFF *, void *, const char *, const char *, va_list)
 
 bool knownCompression(int compression)
 {
-    return compression == COMPRESSION_NONE || compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_LZW
-           || compression == COMPRESSION_PACKBITS;
+    return compression == COMPRESSION_NONE || compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_LZW ||
+           compression == COMPRESSION_PACKBITS;
 }
 
 struct TiffWrite

@@ -109,14 +109,17 @@ int writeFileAtomically(const QString &path, QByteArrayView bytes)
     if (info.isSymLink())
         info = QFileInfo(info.symLinkTarget());
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    struct stat existing{};
+    struct stat existing
+    {
+    };
     const bool exists = ::stat(target.constData(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         return kCannotCreate;
     if (exists && !S_ISREG(existing.st_mode))
         return writeInPlace(target, bytes);
 
-    QByteArray temporary = QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
+    QByteArray temporary =
+        QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return (errno == ENOSPC || errno == EDQUOT) ? kDiskFull : kCannotCreate;

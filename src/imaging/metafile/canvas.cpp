@@ -41,11 +41,16 @@ LogPen stockPen(const QColor &color, int style = 0)
 double unitMillimetres(int mapMode)
 {
     switch (mapMode) {
-    case 2: return 0.1;         // LOMETRIC
-    case 3: return 0.01;        // HIMETRIC
-    case 4: return 0.254;       // LOENGLISH
-    case 5: return 0.0254;      // HIENGLISH
-    default: return 25.4 / 1440; // TWIPS
+    case 2:
+        return 0.1; // LOMETRIC
+    case 3:
+        return 0.01; // HIMETRIC
+    case 4:
+        return 0.254; // LOENGLISH
+    case 5:
+        return 0.0254; // HIENGLISH
+    default:
+        return 25.4 / 1440; // TWIPS
     }
 }
 
@@ -65,9 +70,9 @@ Canvas::Canvas(QPainter &painter, const QRectF &target, const QRectF &frame, QSi
     mCosmetic = std::sqrt(std::abs(sx * sy));
     if (!std::isfinite(mCosmetic) || mCosmetic <= 0)
         mCosmetic = 1;
-    mFrameToTarget = QTransform::fromTranslate(-frame.left(), -frame.top())
-        * QTransform::fromScale(target.width() / frame.width(), target.height() / frame.height())
-        * QTransform::fromTranslate(target.left(), target.top());
+    mFrameToTarget = QTransform::fromTranslate(-frame.left(), -frame.top()) *
+                     QTransform::fromScale(target.width() / frame.width(), target.height() / frame.height()) *
+                     QTransform::fromTranslate(target.left(), target.top());
     if (!finiteTransform(mFrameToTarget))
         mFrameToTarget = QTransform();
     applyClip();
@@ -95,7 +100,11 @@ void Canvas::updateMapping()
         double sx = 1, sy = 1;
         const double mmX = mPxPerMm.width(), mmY = mPxPerMm.height();
         switch (d.mapMode) {
-        case 2: case 3: case 4: case 5: case 6:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
             sx = mmX * unitMillimetres(d.mapMode);
             sy = -mmY * unitMillimetres(d.mapMode);
             break;
@@ -109,25 +118,26 @@ void Canvas::updateMapping()
                 sy = std::copysign(s, sy);
             }
             break;
-        default: break;
+        default:
+            break;
         }
-        page = d.world * QTransform::fromTranslate(-d.windowOrg.x(), -d.windowOrg.y())
-            * QTransform::fromScale(sx, sy) * QTransform::fromTranslate(d.viewportOrg.x(), d.viewportOrg.y());
+        page = d.world * QTransform::fromTranslate(-d.windowOrg.x(), -d.windowOrg.y()) * QTransform::fromScale(sx, sy) *
+               QTransform::fromTranslate(d.viewportOrg.x(), d.viewportOrg.y());
     } else if (d.mapMode >= 2 && d.mapMode <= 6) {
         // The metric and English modes fix the size of a unit and point y up: the
         // drawing keeps its physical size, placed from the target's top-left corner.
         const double px = unitMillimetres(d.mapMode) * kScreenDpi / 25.4;
-        mToTarget = QTransform::fromTranslate(-d.windowOrg.x(), -d.windowOrg.y())
-            * QTransform::fromScale(px * mNaturalScale.width(), -px * mNaturalScale.height())
-            * QTransform::fromTranslate(mTarget.left() + d.viewportOrg.x() * mNaturalScale.width(),
-                                        mTarget.top() + d.viewportOrg.y() * mNaturalScale.height());
+        mToTarget = QTransform::fromTranslate(-d.windowOrg.x(), -d.windowOrg.y()) *
+                    QTransform::fromScale(px * mNaturalScale.width(), -px * mNaturalScale.height()) *
+                    QTransform::fromTranslate(mTarget.left() + d.viewportOrg.x() * mNaturalScale.width(),
+                                              mTarget.top() + d.viewportOrg.y() * mNaturalScale.height());
         if (!finiteTransform(mToTarget) || mToTarget.determinant() == 0 || !std::isfinite(mToTarget.determinant()))
             mToTarget = mFrameToTarget;
         return;
     } else if (d.windowExtSet && d.windowExt.width() != 0 && d.windowExt.height() != 0) {
-        page = QTransform::fromTranslate(-d.windowOrg.x(), -d.windowOrg.y())
-            * QTransform::fromScale(mFrame.width() / d.windowExt.width(), mFrame.height() / d.windowExt.height())
-            * QTransform::fromTranslate(mFrame.left(), mFrame.top());
+        page = QTransform::fromTranslate(-d.windowOrg.x(), -d.windowOrg.y()) *
+               QTransform::fromScale(mFrame.width() / d.windowExt.width(), mFrame.height() / d.windowExt.height()) *
+               QTransform::fromTranslate(mFrame.left(), mFrame.top());
     } else if (d.windowOrgSet) {
         page = QTransform::fromTranslate(mFrame.left() - d.windowOrg.x(), mFrame.top() - d.windowOrg.y());
     }
@@ -188,20 +198,53 @@ void Canvas::selectObject(quint32 index)
 {
     if (index & 0x80000000u) {
         switch (index & 0x7FFFFFFFu) {
-        case 0: mDc.brush = stockBrush(255); break;
-        case 1: mDc.brush = stockBrush(192); break;
-        case 2: mDc.brush = stockBrush(128); break;
-        case 3: mDc.brush = stockBrush(64); break;
-        case 4: mDc.brush = stockBrush(0); break;
-        case 5: mDc.brush = stockBrush(0, 1); break;
-        case 6: mDc.pen = stockPen(Qt::white); break;
-        case 7: mDc.pen = stockPen(Qt::black); break;
-        case 8: mDc.pen = stockPen(Qt::black, 5); break;
-        case 10: case 11: case 12: case 13: case 14: case 16: case 17: mDc.font = LogFont(); break;
-        case 15: mDc.palette = Palette(); break;
-        case 18: mDc.brush = stockBrush(255); break;
-        case 19: mDc.pen = stockPen(Qt::black); break;
-        default: break;
+        case 0:
+            mDc.brush = stockBrush(255);
+            break;
+        case 1:
+            mDc.brush = stockBrush(192);
+            break;
+        case 2:
+            mDc.brush = stockBrush(128);
+            break;
+        case 3:
+            mDc.brush = stockBrush(64);
+            break;
+        case 4:
+            mDc.brush = stockBrush(0);
+            break;
+        case 5:
+            mDc.brush = stockBrush(0, 1);
+            break;
+        case 6:
+            mDc.pen = stockPen(Qt::white);
+            break;
+        case 7:
+            mDc.pen = stockPen(Qt::black);
+            break;
+        case 8:
+            mDc.pen = stockPen(Qt::black, 5);
+            break;
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 16:
+        case 17:
+            mDc.font = LogFont();
+            break;
+        case 15:
+            mDc.palette = Palette();
+            break;
+        case 18:
+            mDc.brush = stockBrush(255);
+            break;
+        case 19:
+            mDc.pen = stockPen(Qt::black);
+            break;
+        default:
+            break;
         }
         return;
     }
@@ -272,14 +315,27 @@ QPen Canvas::qpen()
     width = std::clamp(width, 1.0, std::max(1.0, 2 * std::hypot(mTarget.width(), mTarget.height())));
     QPen pen(p.color, width);
     switch (p.style & 0xF00) {
-    case 0x100: pen.setCapStyle(Qt::SquareCap); break;
-    case 0x200: pen.setCapStyle(Qt::FlatCap); break;
-    default: pen.setCapStyle(Qt::RoundCap); break;
+    case 0x100:
+        pen.setCapStyle(Qt::SquareCap);
+        break;
+    case 0x200:
+        pen.setCapStyle(Qt::FlatCap);
+        break;
+    default:
+        pen.setCapStyle(Qt::RoundCap);
+        break;
     }
     switch (p.style & 0xF000) {
-    case 0x1000: pen.setJoinStyle(Qt::BevelJoin); break;
-    case 0x2000: pen.setJoinStyle(Qt::MiterJoin); pen.setMiterLimit(std::clamp(mDc.miterLimit, 1.0, 100.0)); break;
-    default: pen.setJoinStyle(Qt::RoundJoin); break;
+    case 0x1000:
+        pen.setJoinStyle(Qt::BevelJoin);
+        break;
+    case 0x2000:
+        pen.setJoinStyle(Qt::MiterJoin);
+        pen.setMiterLimit(std::clamp(mDc.miterLimit, 1.0, 100.0));
+        break;
+    default:
+        pen.setJoinStyle(Qt::RoundJoin);
+        break;
     }
     // Dash lengths: cosmetic pens in device pixels, geometric ones in pen widths.
     const double unit = geometric ? 1.0 : std::max(mCosmetic, 1.0) / width; // never finer than the device
@@ -287,18 +343,29 @@ QPen Canvas::qpen()
     // Pens of the plain kind wider than one device pixel are always solid.
     const int style = !p.extended && p.width * scale / mCosmetic > 1.5 ? 0 : p.style & 0xF;
     switch (style) {
-    case 1: pattern = geometric ? QList<qreal>{3, 1} : QList<qreal>{18, 6}; break;
-    case 2: pattern = geometric ? QList<qreal>{1, 1} : QList<qreal>{3, 3}; break;
-    case 3: pattern = geometric ? QList<qreal>{3, 1, 1, 1} : QList<qreal>{9, 6, 3, 6}; break;
-    case 4: pattern = geometric ? QList<qreal>{3, 1, 1, 1, 1, 1} : QList<qreal>{9, 3, 3, 3, 3, 3}; break;
+    case 1:
+        pattern = geometric ? QList<qreal>{3, 1} : QList<qreal>{18, 6};
+        break;
+    case 2:
+        pattern = geometric ? QList<qreal>{1, 1} : QList<qreal>{3, 3};
+        break;
+    case 3:
+        pattern = geometric ? QList<qreal>{3, 1, 1, 1} : QList<qreal>{9, 6, 3, 6};
+        break;
+    case 4:
+        pattern = geometric ? QList<qreal>{3, 1, 1, 1, 1, 1} : QList<qreal>{9, 3, 3, 3, 3, 3};
+        break;
     case 7:
         for (qreal d : p.dashes)
             pattern << std::max<qreal>(d * (geometric ? scale / width : 1.0), 0.01);
         if (pattern.size() % 2)
             pattern << pattern.last();
         break;
-    case 8: pattern = {1, 1}; break;
-    default: break;
+    case 8:
+        pattern = {1, 1};
+        break;
+    default:
+        break;
     }
     if (!pattern.isEmpty()) {
         for (qreal &d : pattern)
@@ -313,10 +380,12 @@ QPen Canvas::qpen()
 QBrush Canvas::qbrush(const LogBrush &b) const
 {
     switch (b.style) {
-    case 0: return QBrush(b.color);
-    case 1: return Qt::NoBrush;
+    case 0:
+        return QBrush(b.color);
+    case 1:
+        return Qt::NoBrush;
     case 2: {
-        static constexpr Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+        static constexpr Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                                                      Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
         return QBrush(b.color, b.hatch >= 0 && b.hatch < 6 ? hatches[b.hatch] : Qt::SolidPattern);
     }

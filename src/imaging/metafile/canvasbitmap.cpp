@@ -51,9 +51,14 @@ void Canvas::bitBlt(const QImage &image, const QRectF &dest, const QRectF &src, 
         return;
 
     switch (index) {
-    case kNop: return;
-    case kBlackness: mPainter.fillPath(targetArea, Qt::black); return;
-    case kWhiteness: mPainter.fillPath(targetArea, Qt::white); return;
+    case kNop:
+        return;
+    case kBlackness:
+        mPainter.fillPath(targetArea, Qt::black);
+        return;
+    case kWhiteness:
+        mPainter.fillPath(targetArea, Qt::white);
+        return;
     case kDstInvert:
         invertRegion(targetArea);
         return;
@@ -70,7 +75,8 @@ void Canvas::bitBlt(const QImage &image, const QRectF &dest, const QRectF &src, 
     case kPatPaint:
         drawTarget(targetArea, true, false, mDc.brush);
         return;
-    default: break;
+    default:
+        break;
     }
     if (image.isNull())
         return;
@@ -91,18 +97,33 @@ void Canvas::bitBlt(const QImage &image, const QRectF &dest, const QRectF &src, 
 
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     switch (index) {
-    case kSrcCopy: case kMergeCopy: break;
-    case kNotSrcCopy: picture = inverted(picture.convertToFormat(QImage::Format_RGB32)); break;
-    case kSrcAnd: mode = rasterOps ? QPainter::RasterOp_SourceAndDestination : QPainter::CompositionMode_Multiply; break;
-    case kSrcPaint: mode = rasterOps ? QPainter::RasterOp_SourceOrDestination : QPainter::CompositionMode_Lighten; break;
-    case kSrcInvert: mode = rasterOps ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_Difference; break;
-    case kSrcErase: mode = rasterOps ? QPainter::RasterOp_SourceAndNotDestination : QPainter::CompositionMode_SourceOver; break;
-    case kNotSrcErase: mode = rasterOps ? QPainter::RasterOp_NotSourceAndNotDestination : QPainter::CompositionMode_SourceOver; break;
+    case kSrcCopy:
+    case kMergeCopy:
+        break;
+    case kNotSrcCopy:
+        picture = inverted(picture.convertToFormat(QImage::Format_RGB32));
+        break;
+    case kSrcAnd:
+        mode = rasterOps ? QPainter::RasterOp_SourceAndDestination : QPainter::CompositionMode_Multiply;
+        break;
+    case kSrcPaint:
+        mode = rasterOps ? QPainter::RasterOp_SourceOrDestination : QPainter::CompositionMode_Lighten;
+        break;
+    case kSrcInvert:
+        mode = rasterOps ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_Difference;
+        break;
+    case kSrcErase:
+        mode = rasterOps ? QPainter::RasterOp_SourceAndNotDestination : QPainter::CompositionMode_SourceOver;
+        break;
+    case kNotSrcErase:
+        mode = rasterOps ? QPainter::RasterOp_NotSourceAndNotDestination : QPainter::CompositionMode_SourceOver;
+        break;
     case kMergePaint:
         picture = inverted(picture.convertToFormat(QImage::Format_RGB32));
         mode = rasterOps ? QPainter::RasterOp_SourceOrDestination : QPainter::CompositionMode_Lighten;
         break;
-    default: break; // anything else: the bitmap as it is
+    default:
+        break; // anything else: the bitmap as it is
     }
 
     mPainter.save();
@@ -123,8 +144,8 @@ void Canvas::drawImageTransformed(const QImage &image, const QTransform &imageTo
         return;
     const QTransform full = imageToLogical * toTarget();
     const QRectF box = full.mapRect(QRectF(image.rect()));
-    if (!std::isfinite(box.width()) || !std::isfinite(box.height()) || std::abs(box.left()) > 1e6
-        || std::abs(box.top()) > 1e6 || box.width() > 1e6 || box.height() > 1e6)
+    if (!std::isfinite(box.width()) || !std::isfinite(box.height()) || std::abs(box.left()) > 1e6 ||
+        std::abs(box.top()) > 1e6 || box.width() > 1e6 || box.height() > 1e6)
         return;
     mPainter.save();
     mPainter.setTransform(full, true);

@@ -35,11 +35,21 @@ void Canvas::combineClip(const QRegion &p, ClipMode mode)
 {
     const QRegion current = mDc.clip ? *mDc.clip : QRegion(mTarget.toAlignedRect().adjusted(-1, -1, 1, 1));
     switch (mode) {
-    case ClipMode::And: mDc.clip = current & p; break;
-    case ClipMode::Or: mDc.clip = current | p; break;
-    case ClipMode::Xor: mDc.clip = current ^ p; break;
-    case ClipMode::Diff: mDc.clip = current - p; break;
-    case ClipMode::Copy: mDc.clip = p; break;
+    case ClipMode::And:
+        mDc.clip = current & p;
+        break;
+    case ClipMode::Or:
+        mDc.clip = current | p;
+        break;
+    case ClipMode::Xor:
+        mDc.clip = current ^ p;
+        break;
+    case ClipMode::Diff:
+        mDc.clip = current - p;
+        break;
+    case ClipMode::Copy:
+        mDc.clip = p;
+        break;
     }
     applyClip();
 }

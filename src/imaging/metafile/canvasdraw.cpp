@@ -28,8 +28,8 @@ QRectF Canvas::window() const
 QPainterPath Canvas::tame(const QPainterPath &path, bool closed) const
 {
     const QRectF box = path.controlPointRect();
-    if (std::abs(box.left()) < kFarCoordinate && std::abs(box.right()) < kFarCoordinate && std::abs(box.top()) < kFarCoordinate
-        && std::abs(box.bottom()) < kFarCoordinate)
+    if (std::abs(box.left()) < kFarCoordinate && std::abs(box.right()) < kFarCoordinate &&
+        std::abs(box.top()) < kFarCoordinate && std::abs(box.bottom()) < kFarCoordinate)
         return path;
     if (!std::isfinite(box.width()) || !std::isfinite(box.height()))
         return {};
@@ -47,26 +47,31 @@ bool Canvas::beginRop()
 {
     const bool rasterOps = mPainter.paintEngine() && mPainter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
     switch (mDc.rop2) {
-    case 11: return false; // R2_NOP
-    case 6: // R2_NOT
+    case 11:
+        return false; // R2_NOP
+    case 6:           // R2_NOT
         if (!rasterOps)
             return false;
         mPainter.setCompositionMode(QPainter::RasterOp_NotDestination);
         break;
     case 7: // R2_XORPEN
-        mPainter.setCompositionMode(rasterOps ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_Difference);
+        mPainter.setCompositionMode(rasterOps ? QPainter::RasterOp_SourceXorDestination
+                                              : QPainter::CompositionMode_Difference);
         break;
     case 10: // R2_NOTXORPEN
         if (rasterOps)
             mPainter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
         break;
     case 9: // R2_MASKPEN
-        mPainter.setCompositionMode(rasterOps ? QPainter::RasterOp_SourceAndDestination : QPainter::CompositionMode_Multiply);
+        mPainter.setCompositionMode(rasterOps ? QPainter::RasterOp_SourceAndDestination
+                                              : QPainter::CompositionMode_Multiply);
         break;
     case 15: // R2_MERGEPEN
-        mPainter.setCompositionMode(rasterOps ? QPainter::RasterOp_SourceOrDestination : QPainter::CompositionMode_Lighten);
+        mPainter.setCompositionMode(rasterOps ? QPainter::RasterOp_SourceOrDestination
+                                              : QPainter::CompositionMode_Lighten);
         break;
-    default: return true;
+    default:
+        return true;
     }
     mPainter.setRenderHint(QPainter::Antialiasing, false);
     return true;
@@ -85,9 +90,12 @@ void Canvas::drawTarget(QPainterPath path, bool fill, bool stroke, const LogBrus
         return;
     const int rop = mDc.rop2;
     auto forced = [rop](QColor c) {
-        if (rop == 1) return QColor(Qt::black);
-        if (rop == 16) return QColor(Qt::white);
-        if (rop == 4) return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue());
+        if (rop == 1)
+            return QColor(Qt::black);
+        if (rop == 16)
+            return QColor(Qt::white);
+        if (rop == 4)
+            return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue());
         return c;
     };
     if (fill && !brush.isNull()) {
@@ -226,15 +234,20 @@ void Canvas::polyDraw(const QPolygonF &points, const QByteArray &types)
     for (qsizetype i = 0; i < points.size() && i < types.size(); ++i) {
         const int type = quint8(types[i]);
         switch (type & 6) {
-        case 6: path.moveTo(points[i]); break;
-        case 2: path.lineTo(points[i]); break;
+        case 6:
+            path.moveTo(points[i]);
+            break;
+        case 2:
+            path.lineTo(points[i]);
+            break;
         case 4:
             if (i + 2 < points.size()) {
                 path.cubicTo(points[i], points[i + 1], points[i + 2]);
                 i += 2;
             }
             break;
-        default: break;
+        default:
+            break;
         }
         if (type & 1)
             path.closeSubpath();
@@ -369,8 +382,8 @@ void Canvas::frameRegion(const QPainterPath &region, const LogBrush &brush, QSiz
         return;
     const int w = qRound(std::clamp(std::abs(stroke.width()), 1.0, 1e4));
     const int h = qRound(std::clamp(std::abs(stroke.height()), 1.0, 1e4));
-    const QRegion inner = area & area.translated(w, 0) & area.translated(-w, 0) & area.translated(0, h)
-        & area.translated(0, -h);
+    const QRegion inner =
+        area & area.translated(w, 0) & area.translated(-w, 0) & area.translated(0, h) & area.translated(0, -h);
     QPainterPath band;
     band.addRegion(area - inner);
     drawTarget(band, true, false, brush);
@@ -419,13 +432,16 @@ void Canvas::gradientTriangle(const QPolygonF &triangle, const QColor (&colors)[
         const double py = box.top() + y + 0.5;
         for (int x = 0; x < box.width(); ++x) {
             const double px = box.left() + x + 0.5;
-            const double w1 = ((px - t[0].x()) * (t[2].y() - t[0].y()) - (t[2].x() - t[0].x()) * (py - t[0].y())) / area;
-            const double w2 = ((t[1].x() - t[0].x()) * (py - t[0].y()) - (px - t[0].x()) * (t[1].y() - t[0].y())) / area;
+            const double w1 =
+                ((px - t[0].x()) * (t[2].y() - t[0].y()) - (t[2].x() - t[0].x()) * (py - t[0].y())) / area;
+            const double w2 =
+                ((t[1].x() - t[0].x()) * (py - t[0].y()) - (px - t[0].x()) * (t[1].y() - t[0].y())) / area;
             const double w0 = 1 - w1 - w2;
             if (w0 < 0 || w1 < 0 || w2 < 0)
                 continue;
             auto mix = [&](int (QColor::*part)() const) {
-                return std::clamp(int(w0 * (colors[0].*part)() + w1 * (colors[1].*part)() + w2 * (colors[2].*part)() + 0.5), 0, 255);
+                return std::clamp(
+                    int(w0 * (colors[0].*part)() + w1 * (colors[1].*part)() + w2 * (colors[2].*part)() + 0.5), 0, 255);
             };
             line[x] = qRgb(mix(&QColor::red), mix(&QColor::green), mix(&QColor::blue));
         }

@@ -39,9 +39,17 @@ QString familyFor(const LogFont &font)
     }
     const QString name = font.face.toLower();
     // Metric-compatible stand-ins for the common Windows faces keep text widths.
-    static const struct { const char *face; const char *standIn; } standIns[] = {
-        {"arial narrow", "Liberation Sans Narrow"}, {"arial", "Liberation Sans"}, {"helvetica", "Liberation Sans"},
-        {"times new roman", "Liberation Serif"}, {"times", "Liberation Serif"}, {"courier new", "Liberation Mono"},
+    static const struct
+    {
+        const char *face;
+        const char *standIn;
+    } standIns[] = {
+        {"arial narrow", "Liberation Sans Narrow"},
+        {"arial", "Liberation Sans"},
+        {"helvetica", "Liberation Sans"},
+        {"times new roman", "Liberation Serif"},
+        {"times", "Liberation Serif"},
+        {"courier new", "Liberation Mono"},
         {"courier", "Liberation Mono"},
     };
     for (const auto &entry : standIns) {
@@ -62,13 +70,13 @@ QString familyFor(const LogFont &font)
                 return true;
         return false;
     };
-    if ((font.pitchAndFamily & 3) == 1 || (font.pitchAndFamily & 0xF0) == 0x30
-        || named({"courier", "mono", "consol", "fixed", "terminal", "typewriter"}))
+    if ((font.pitchAndFamily & 3) == 1 || (font.pitchAndFamily & 0xF0) == 0x30 ||
+        named({"courier", "mono", "consol", "fixed", "terminal", "typewriter"}))
         return QStringLiteral("Monospace");
     if (named({"sans", "arial", "helvetica", "verdana", "tahoma", "gothic"}))
         return QStringLiteral("Sans Serif");
-    if ((font.pitchAndFamily & 0xF0) == 0x10
-        || named({"times", "roman", "serif", "georgia", "garamond", "book", "century", "cambria", "mincho"}))
+    if ((font.pitchAndFamily & 0xF0) == 0x10 ||
+        named({"times", "roman", "serif", "georgia", "garamond", "book", "century", "cambria", "mincho"}))
         return QStringLiteral("Serif");
     return QStringLiteral("Sans Serif");
 }
@@ -83,11 +91,21 @@ QFont Canvas::qfont(double &stretch, double &targetHeight)
     const double sx = std::hypot(t.m11(), t.m12());
     QFont font(familyFor(f));
     switch (f.pitchAndFamily & 0xF0) {
-    case 0x10: font.setStyleHint(QFont::Serif); break;
-    case 0x30: font.setStyleHint(QFont::TypeWriter); break;
-    case 0x40: font.setStyleHint(QFont::Cursive); break;
-    case 0x50: font.setStyleHint(QFont::Decorative); break;
-    default: font.setStyleHint(QFont::SansSerif); break;
+    case 0x10:
+        font.setStyleHint(QFont::Serif);
+        break;
+    case 0x30:
+        font.setStyleHint(QFont::TypeWriter);
+        break;
+    case 0x40:
+        font.setStyleHint(QFont::Cursive);
+        break;
+    case 0x50:
+        font.setStyleHint(QFont::Decorative);
+        break;
+    default:
+        font.setStyleHint(QFont::SansSerif);
+        break;
     }
     font.setWeight(QFont::Weight(std::clamp(f.weight > 0 ? f.weight : 400, 100, 900)));
     font.setItalic(f.italic);
@@ -137,8 +155,7 @@ std::optional<QTransform> Canvas::textTransform(QPointF ref, double stretch, dou
     return local;
 }
 
-void Canvas::text(QPointF ref, QString text, const QList<qreal> &dx, quint32 options,
-                  std::optional<QRectF> rect)
+void Canvas::text(QPointF ref, QString text, const QList<qreal> &dx, quint32 options, std::optional<QRectF> rect)
 {
     if (options & kEtoGlyphIndex)
         return; // glyph indices of a font we do not have: nothing meaningful to draw
@@ -184,8 +201,8 @@ void Canvas::text(QPointF ref, QString text, const QList<qreal> &dx, quint32 opt
         useDx = true;
         for (uint code : codes) {
             xs << width;
-            width += metrics.horizontalAdvance(QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1)) + extra
-                + (code == ' ' ? perBreak : 0);
+            width += metrics.horizontalAdvance(QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1)) +
+                     extra + (code == ' ' ? perBreak : 0);
         }
         if (!std::isfinite(width))
             return;
@@ -195,15 +212,25 @@ void Canvas::text(QPointF ref, QString text, const QList<qreal> &dx, quint32 opt
 
     double x0 = 0;
     switch (mDc.textAlign & 6) {
-    case 2: x0 = -width; break;    // TA_RIGHT
-    case 6: x0 = -width / 2; break; // TA_CENTER
-    default: break;
+    case 2:
+        x0 = -width;
+        break; // TA_RIGHT
+    case 6:
+        x0 = -width / 2;
+        break; // TA_CENTER
+    default:
+        break;
     }
     double baseline = 0;
     switch (mDc.textAlign & 24) {
-    case 0: baseline = metrics.ascent(); break;    // TA_TOP
-    case 8: baseline = -metrics.descent(); break; // TA_BOTTOM
-    default: break;                               // TA_BASELINE
+    case 0:
+        baseline = metrics.ascent();
+        break; // TA_TOP
+    case 8:
+        baseline = -metrics.descent();
+        break; // TA_BOTTOM
+    default:
+        break; // TA_BASELINE
     }
 
     if (mDc.textAlign & kTaUpdateCp) {
@@ -216,7 +243,8 @@ void Canvas::text(QPointF ref, QString text, const QList<qreal> &dx, quint32 opt
         QPainterPath glyphs;
         if (useDx) {
             for (qsizetype i = 0; i < codes.size(); ++i)
-                glyphs.addText(x0 + xs[i], baseline, font, QString::fromUcs4(reinterpret_cast<const char32_t *>(&codes[i]), 1));
+                glyphs.addText(x0 + xs[i], baseline, font,
+                               QString::fromUcs4(reinterpret_cast<const char32_t *>(&codes[i]), 1));
         } else {
             glyphs.addText(x0, baseline, font, text);
         }

@@ -23,7 +23,7 @@ struct LogPen
     int style = 0; // PS_* with end cap, join and type bits
     double width = 0;
     QColor color = Qt::black;
-    QList<qreal> dashes; // PS_USERSTYLE lengths in logical units
+    QList<qreal> dashes;   // PS_USERSTYLE lengths in logical units
     bool extended = false; // made by ExtCreatePen: the type bits say cosmetic or geometric
     bool isNull() const { return (style & 0xF) == 5; }
 };
@@ -87,12 +87,12 @@ struct DcState
     int bkMode = 2; // OPAQUE
     unsigned textAlign = 0;
     int polyFillMode = 1; // ALTERNATE
-    int rop2 = 13; // R2_COPYPEN
-    int stretchMode = 1; // BLACKONWHITE
+    int rop2 = 13;        // R2_COPYPEN
+    int stretchMode = 1;  // BLACKONWHITE
     bool arcClockwise = false;
     double miterLimit = 10;
-    double charExtra = 0;    // logical units added after every character
-    double breakExtra = 0;   // logical units spread over the break characters
+    double charExtra = 0;  // logical units added after every character
+    double breakExtra = 0; // logical units spread over the break characters
     int breakCount = 0;
     QPointF position; // current position, logical units
     QPointF brushOrg;

@@ -27,8 +27,14 @@ struct DibHeader
     bool core = false;
 };
 
-int shiftOf(quint32 mask) { return mask ? std::countr_zero(mask) : 0; }
-int bitsOf(quint32 mask) { return mask ? std::popcount(mask >> shiftOf(mask)) : 0; }
+int shiftOf(quint32 mask)
+{
+    return mask ? std::countr_zero(mask) : 0;
+}
+int bitsOf(quint32 mask)
+{
+    return mask ? std::popcount(mask >> shiftOf(mask)) : 0;
+}
 
 int channel(quint32 pixel, quint32 mask)
 {
@@ -70,8 +76,8 @@ bool readHeader(const ByteReader &in, DibHeader &h)
         h.topDown = true;
         h.height = -h.height;
     }
-    return h.width > 0 && h.height > 0 && h.width <= kMaxSide && h.height <= kMaxSide
-        && h.width * h.height <= kMaxPixels;
+    return h.width > 0 && h.height > 0 && h.width <= kMaxSide && h.height <= kMaxSide &&
+           h.width * h.height <= kMaxPixels;
 }
 
 QList<QRgb> colorTable(const ByteReader &in, const DibHeader &h, int usage, const QList<QRgb> &palette, qint64 &end)
@@ -226,21 +232,32 @@ QImage decodeDib(QByteArrayView infoBytes, QByteArrayView bitsBytes, int usage, 
             QRgb *dst = reinterpret_cast<QRgb *>(image.scanLine(y));
             for (qint64 x = 0; x < h.width; ++x) {
                 switch (bpp) {
-                case 1: dst[x] = color((src[x >> 3] >> (7 - (x & 7))) & 1); break;
-                case 2: dst[x] = color((src[x >> 2] >> (6 - 2 * (x & 3))) & 3); break;
-                case 4: dst[x] = color((src[x >> 1] >> (x & 1 ? 0 : 4)) & 0xF); break;
-                case 8: dst[x] = color(src[x]); break;
-                case 24: dst[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]); break;
+                case 1:
+                    dst[x] = color((src[x >> 3] >> (7 - (x & 7))) & 1);
+                    break;
+                case 2:
+                    dst[x] = color((src[x >> 2] >> (6 - 2 * (x & 3))) & 3);
+                    break;
+                case 4:
+                    dst[x] = color((src[x >> 1] >> (x & 1 ? 0 : 4)) & 0xF);
+                    break;
+                case 8:
+                    dst[x] = color(src[x]);
+                    break;
+                case 24:
+                    dst[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+                    break;
                 case 16:
                 case 32: {
                     const quint32 p = bpp == 16 ? quint32(src[2 * x] | (src[2 * x + 1] << 8))
-                                                : quint32(src[4 * x]) | (quint32(src[4 * x + 1]) << 8)
-                            | (quint32(src[4 * x + 2]) << 16) | (quint32(src[4 * x + 3]) << 24);
+                                                : quint32(src[4 * x]) | (quint32(src[4 * x + 1]) << 8) |
+                                                      (quint32(src[4 * x + 2]) << 16) | (quint32(src[4 * x + 3]) << 24);
                     const int a = aMask ? channel(p, aMask) : 255;
                     dst[x] = qRgba(channel(p, rMask), channel(p, gMask), channel(p, bMask), a);
                     break;
                 }
-                default: break;
+                default:
+                    break;
                 }
             }
         }

@@ -16,7 +16,8 @@ QImage EmfPlayer::masked(QImage image, const ByteReader &in, qint64 at, QPoint s
         const qint64 my = qint64(y) - srcOrigin.y() + maskOrigin.y();
         for (int x = 0; x < image.width(); ++x) {
             const qint64 mx = qint64(x) - srcOrigin.x() + maskOrigin.x();
-            const bool set = mx >= 0 && my >= 0 && mx < mask.width() && my < mask.height() && qGray(mask.pixel(int(mx), int(my))) > 127;
+            const bool set = mx >= 0 && my >= 0 && mx < mask.width() && my < mask.height() &&
+                             qGray(mask.pixel(int(mx), int(my))) > 127;
             if (!set)
                 line[x] = 0;
         }
@@ -31,8 +32,8 @@ void EmfPlayer::blt(quint32 type, const ByteReader &in)
         const QPointF p0 = pointAt(in, 24), p1 = pointAt(in, 32), p2 = pointAt(in, 40);
         const QRectF src(in.i32(48), in.i32(52), in.i32(56), in.i32(60));
         QImage image = bitmap(in, in.u32(96), in.u32(100), in.u32(104), in.u32(108), int(in.u32(92)));
-        if (image.isNull() || src.width() <= 0 || src.height() <= 0 || src.width() > 65535 || src.height() > 65535
-            || std::abs(src.x()) > 65535 || std::abs(src.y()) > 65535)
+        if (image.isNull() || src.width() <= 0 || src.height() <= 0 || src.width() > 65535 || src.height() > 65535 ||
+            std::abs(src.x()) > 65535 || std::abs(src.y()) > 65535)
             return;
         if (in.u32(128))
             image = masked(image, in, 112, src.topLeft().toPoint());
@@ -40,7 +41,8 @@ void EmfPlayer::blt(quint32 type, const ByteReader &in)
                                (p2.x() - p0.x()) / src.height(), (p2.y() - p0.y()) / src.height(), p0.x(), p0.y());
         const QRect part = src.toAlignedRect().intersected(image.rect());
         if (!part.isEmpty())
-            mCanvas.drawImageTransformed(image.copy(part), QTransform::fromTranslate(part.x() - src.x(), part.y() - src.y()) * place);
+            mCanvas.drawImageTransformed(image.copy(part),
+                                         QTransform::fromTranslate(part.x() - src.x(), part.y() - src.y()) * place);
         return;
     }
     switch (type) {
@@ -129,7 +131,8 @@ void EmfPlayer::blt(quint32 type, const ByteReader &in)
         mCanvas.bitBlt(image, dest, src, 0x00CC0020);
         return;
     }
-    default: return;
+    default:
+        return;
     }
 }
 

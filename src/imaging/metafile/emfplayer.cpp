@@ -95,20 +95,48 @@ void EmfPlayer::play(quint32 type, const ByteReader &in)
 {
     DcState &dc = mCanvas.dc();
     switch (type) {
-    case kPolyBezier: mCanvas.polyBezier(pointsAt(in, 28, in.u32(24), false), false); break;
-    case kPolyBezier16: mCanvas.polyBezier(pointsAt(in, 28, in.u32(24), true), false); break;
-    case kPolyBezierTo: mCanvas.polyBezier(pointsAt(in, 28, in.u32(24), false), true); break;
-    case kPolyBezierTo16: mCanvas.polyBezier(pointsAt(in, 28, in.u32(24), true), true); break;
-    case kPolygon: mCanvas.polygons({pointsAt(in, 28, in.u32(24), false)}); break;
-    case kPolygon16: mCanvas.polygons({pointsAt(in, 28, in.u32(24), true)}); break;
-    case kPolyline: mCanvas.polyline(pointsAt(in, 28, in.u32(24), false), false); break;
-    case kPolyline16: mCanvas.polyline(pointsAt(in, 28, in.u32(24), true), false); break;
-    case kPolylineTo: mCanvas.polyline(pointsAt(in, 28, in.u32(24), false), true); break;
-    case kPolylineTo16: mCanvas.polyline(pointsAt(in, 28, in.u32(24), true), true); break;
-    case kPolyPolyline: polyPoly(in, false, false); break;
-    case kPolyPolyline16: polyPoly(in, true, false); break;
-    case kPolyPolygon: polyPoly(in, false, true); break;
-    case kPolyPolygon16: polyPoly(in, true, true); break;
+    case kPolyBezier:
+        mCanvas.polyBezier(pointsAt(in, 28, in.u32(24), false), false);
+        break;
+    case kPolyBezier16:
+        mCanvas.polyBezier(pointsAt(in, 28, in.u32(24), true), false);
+        break;
+    case kPolyBezierTo:
+        mCanvas.polyBezier(pointsAt(in, 28, in.u32(24), false), true);
+        break;
+    case kPolyBezierTo16:
+        mCanvas.polyBezier(pointsAt(in, 28, in.u32(24), true), true);
+        break;
+    case kPolygon:
+        mCanvas.polygons({pointsAt(in, 28, in.u32(24), false)});
+        break;
+    case kPolygon16:
+        mCanvas.polygons({pointsAt(in, 28, in.u32(24), true)});
+        break;
+    case kPolyline:
+        mCanvas.polyline(pointsAt(in, 28, in.u32(24), false), false);
+        break;
+    case kPolyline16:
+        mCanvas.polyline(pointsAt(in, 28, in.u32(24), true), false);
+        break;
+    case kPolylineTo:
+        mCanvas.polyline(pointsAt(in, 28, in.u32(24), false), true);
+        break;
+    case kPolylineTo16:
+        mCanvas.polyline(pointsAt(in, 28, in.u32(24), true), true);
+        break;
+    case kPolyPolyline:
+        polyPoly(in, false, false);
+        break;
+    case kPolyPolyline16:
+        polyPoly(in, true, false);
+        break;
+    case kPolyPolygon:
+        polyPoly(in, false, true);
+        break;
+    case kPolyPolygon16:
+        polyPoly(in, true, true);
+        break;
     case kPolyDraw:
     case kPolyDraw16: {
         const qint64 n = in.u32(24);
@@ -119,10 +147,22 @@ void EmfPlayer::play(quint32 type, const ByteReader &in)
         break;
     }
 
-    case kSetWindowExtEx: dc.windowExt = QSizeF(in.i32(8), in.i32(12)); mCanvas.mappingChanged(); break;
-    case kSetWindowOrgEx: dc.windowOrg = pointAt(in, 8); mCanvas.mappingChanged(); break;
-    case kSetViewportExtEx: dc.viewportExt = QSizeF(in.i32(8), in.i32(12)); mCanvas.mappingChanged(); break;
-    case kSetViewportOrgEx: dc.viewportOrg = pointAt(in, 8); mCanvas.mappingChanged(); break;
+    case kSetWindowExtEx:
+        dc.windowExt = QSizeF(in.i32(8), in.i32(12));
+        mCanvas.mappingChanged();
+        break;
+    case kSetWindowOrgEx:
+        dc.windowOrg = pointAt(in, 8);
+        mCanvas.mappingChanged();
+        break;
+    case kSetViewportExtEx:
+        dc.viewportExt = QSizeF(in.i32(8), in.i32(12));
+        mCanvas.mappingChanged();
+        break;
+    case kSetViewportOrgEx:
+        dc.viewportOrg = pointAt(in, 8);
+        mCanvas.mappingChanged();
+        break;
     case kScaleViewportExtEx:
     case kScaleWindowExtEx: {
         const double xNum = in.i32(8), xDen = in.i32(12), yNum = in.i32(16), yDen = in.i32(20);
@@ -133,7 +173,10 @@ void EmfPlayer::play(quint32 type, const ByteReader &in)
         mCanvas.mappingChanged();
         break;
     }
-    case kSetMapMode: dc.mapMode = int(in.u32(8)); mCanvas.mappingChanged(); break;
+    case kSetMapMode:
+        dc.mapMode = int(in.u32(8));
+        mCanvas.mappingChanged();
+        break;
     case kSetWorldTransform:
         if (const auto t = xformAt(in, 8)) {
             dc.world = *t;
@@ -155,26 +198,56 @@ void EmfPlayer::play(quint32 type, const ByteReader &in)
         mCanvas.mappingChanged();
         break;
     }
-    case kSetBrushOrgEx: dc.brushOrg = pointAt(in, 8); break;
-    case kSetBkMode: dc.bkMode = int(in.u32(8)); break;
-    case kSetPolyFillMode: dc.polyFillMode = int(in.u32(8)); break;
-    case kSetRop2: dc.rop2 = int(in.u32(8)); break;
-    case kSetStretchBltMode: dc.stretchMode = int(in.u32(8)); break;
-    case kSetTextAlign: dc.textAlign = in.u32(8); break;
+    case kSetBrushOrgEx:
+        dc.brushOrg = pointAt(in, 8);
+        break;
+    case kSetBkMode:
+        dc.bkMode = int(in.u32(8));
+        break;
+    case kSetPolyFillMode:
+        dc.polyFillMode = int(in.u32(8));
+        break;
+    case kSetRop2:
+        dc.rop2 = int(in.u32(8));
+        break;
+    case kSetStretchBltMode:
+        dc.stretchMode = int(in.u32(8));
+        break;
+    case kSetTextAlign:
+        dc.textAlign = in.u32(8);
+        break;
     case kSetTextJustification:
         dc.breakExtra = in.i32(8);
         dc.breakCount = in.i32(12);
         break;
-    case kSetTextColor: dc.textColor = mCanvas.colorRef(in.u32(8)); break;
-    case kSetBkColor: dc.bkColor = mCanvas.colorRef(in.u32(8)); break;
-    case kSetArcDirection: dc.arcClockwise = in.u32(8) == 2; break;
-    case kSetMiterLimit: dc.miterLimit = in.u32(8); break;
-    case kSaveDc: mCanvas.saveDc(); break;
-    case kRestoreDc: mCanvas.restoreDc(in.i32(8)); break;
+    case kSetTextColor:
+        dc.textColor = mCanvas.colorRef(in.u32(8));
+        break;
+    case kSetBkColor:
+        dc.bkColor = mCanvas.colorRef(in.u32(8));
+        break;
+    case kSetArcDirection:
+        dc.arcClockwise = in.u32(8) == 2;
+        break;
+    case kSetMiterLimit:
+        dc.miterLimit = in.u32(8);
+        break;
+    case kSaveDc:
+        mCanvas.saveDc();
+        break;
+    case kRestoreDc:
+        mCanvas.restoreDc(in.i32(8));
+        break;
 
-    case kSelectObject: mCanvas.selectObject(in.u32(8)); break;
-    case kSelectPalette: mCanvas.selectObject(in.u32(8)); break;
-    case kDeleteObject: mCanvas.deleteObject(in.u32(8)); break;
+    case kSelectObject:
+        mCanvas.selectObject(in.u32(8));
+        break;
+    case kSelectPalette:
+        mCanvas.selectObject(in.u32(8));
+        break;
+    case kDeleteObject:
+        mCanvas.deleteObject(in.u32(8));
+        break;
     case kCreatePen: {
         LogPen pen;
         pen.style = int(in.u32(12));
@@ -183,7 +256,9 @@ void EmfPlayer::play(quint32 type, const ByteReader &in)
         mCanvas.createObject(in.u32(8), pen);
         break;
     }
-    case kExtCreatePen: mCanvas.createObject(in.u32(8), extPen(in)); break;
+    case kExtCreatePen:
+        mCanvas.createObject(in.u32(8), extPen(in));
+        break;
     case kCreateBrushIndirect: {
         LogBrush brush;
         brush.style = int(in.u32(12));
@@ -243,20 +318,44 @@ void EmfPlayer::play(quint32 type, const ByteReader &in)
         break;
     }
 
-    case kMoveToEx: mCanvas.moveTo(pointAt(in, 8)); break;
-    case kLineTo: mCanvas.lineTo(pointAt(in, 8)); break;
-    case kSetPixelV: mCanvas.setPixel(pointAt(in, 8), mCanvas.colorRef(in.u32(16))); break;
-    case kRectangle: mCanvas.rectangle(rectAt(in, 8)); break;
-    case kEllipse: mCanvas.ellipse(rectAt(in, 8)); break;
-    case kRoundRect: mCanvas.roundRect(rectAt(in, 8), QSizeF(in.i32(24), in.i32(28))); break;
-    case kArc: mCanvas.arc(ArcKind::Arc, rectAt(in, 8), pointAt(in, 24), pointAt(in, 32)); break;
-    case kArcTo: mCanvas.arc(ArcKind::ArcTo, rectAt(in, 8), pointAt(in, 24), pointAt(in, 32)); break;
-    case kChord: mCanvas.arc(ArcKind::Chord, rectAt(in, 8), pointAt(in, 24), pointAt(in, 32)); break;
-    case kPie: mCanvas.arc(ArcKind::Pie, rectAt(in, 8), pointAt(in, 24), pointAt(in, 32)); break;
-    case kAngleArc: mCanvas.angleArc(pointAt(in, 8), in.u32(16), in.f32(20), in.f32(24)); break;
+    case kMoveToEx:
+        mCanvas.moveTo(pointAt(in, 8));
+        break;
+    case kLineTo:
+        mCanvas.lineTo(pointAt(in, 8));
+        break;
+    case kSetPixelV:
+        mCanvas.setPixel(pointAt(in, 8), mCanvas.colorRef(in.u32(16)));
+        break;
+    case kRectangle:
+        mCanvas.rectangle(rectAt(in, 8));
+        break;
+    case kEllipse:
+        mCanvas.ellipse(rectAt(in, 8));
+        break;
+    case kRoundRect:
+        mCanvas.roundRect(rectAt(in, 8), QSizeF(in.i32(24), in.i32(28)));
+        break;
+    case kArc:
+        mCanvas.arc(ArcKind::Arc, rectAt(in, 8), pointAt(in, 24), pointAt(in, 32));
+        break;
+    case kArcTo:
+        mCanvas.arc(ArcKind::ArcTo, rectAt(in, 8), pointAt(in, 24), pointAt(in, 32));
+        break;
+    case kChord:
+        mCanvas.arc(ArcKind::Chord, rectAt(in, 8), pointAt(in, 24), pointAt(in, 32));
+        break;
+    case kPie:
+        mCanvas.arc(ArcKind::Pie, rectAt(in, 8), pointAt(in, 24), pointAt(in, 32));
+        break;
+    case kAngleArc:
+        mCanvas.angleArc(pointAt(in, 8), in.u32(16), in.f32(20), in.f32(24));
+        break;
 
     case kExtTextOutA:
-    case kExtTextOutW: text(in, 36, type == kExtTextOutW, int(in.u32(24))); break;
+    case kExtTextOutW:
+        text(in, 36, type == kExtTextOutW, int(in.u32(24)));
+        break;
     case kPolyTextOutA:
     case kPolyTextOutW: {
         const qint64 count = std::min<qint64>(in.u32(36), (in.size() - 40) / 40);
@@ -285,20 +384,46 @@ void EmfPlayer::play(quint32 type, const ByteReader &in)
         break;
     }
 
-    case kBeginPath: mCanvas.beginPath(); break;
-    case kEndPath: mCanvas.endPath(); break;
-    case kAbortPath: mCanvas.abortPath(); break;
-    case kCloseFigure: mCanvas.closeFigure(); break;
-    case kFillPath: mCanvas.fillPath(); break;
-    case kStrokePath: mCanvas.strokePath(); break;
-    case kStrokeAndFillPath: mCanvas.strokeAndFillPath(); break;
-    case kFlattenPath: mCanvas.flattenPath(); break;
-    case kWidenPath: mCanvas.widenPath(); break;
-    case kSelectClipPath: mCanvas.selectClipPath(ClipMode(std::clamp<quint32>(in.u32(8), 1, 5))); break;
+    case kBeginPath:
+        mCanvas.beginPath();
+        break;
+    case kEndPath:
+        mCanvas.endPath();
+        break;
+    case kAbortPath:
+        mCanvas.abortPath();
+        break;
+    case kCloseFigure:
+        mCanvas.closeFigure();
+        break;
+    case kFillPath:
+        mCanvas.fillPath();
+        break;
+    case kStrokePath:
+        mCanvas.strokePath();
+        break;
+    case kStrokeAndFillPath:
+        mCanvas.strokeAndFillPath();
+        break;
+    case kFlattenPath:
+        mCanvas.flattenPath();
+        break;
+    case kWidenPath:
+        mCanvas.widenPath();
+        break;
+    case kSelectClipPath:
+        mCanvas.selectClipPath(ClipMode(std::clamp<quint32>(in.u32(8), 1, 5)));
+        break;
 
-    case kIntersectClipRect: mCanvas.intersectClipRect(rectAt(in, 8)); break;
-    case kExcludeClipRect: mCanvas.excludeClipRect(rectAt(in, 8)); break;
-    case kOffsetClipRgn: mCanvas.offsetClip(pointAt(in, 8)); break;
+    case kIntersectClipRect:
+        mCanvas.intersectClipRect(rectAt(in, 8));
+        break;
+    case kExcludeClipRect:
+        mCanvas.excludeClipRect(rectAt(in, 8));
+        break;
+    case kOffsetClipRgn:
+        mCanvas.offsetClip(pointAt(in, 8));
+        break;
     case kExtSelectClipRgn: {
         const qint64 size = in.u32(8);
         const quint32 mode = std::clamp<quint32>(in.u32(12), 1, 5);
@@ -339,7 +464,9 @@ void EmfPlayer::play(quint32 type, const ByteReader &in)
     case kAlphaBlend:
     case kTransparentBlt:
     case kStretchDiBits:
-    case kSetDiBitsToDevice: blt(type, in); break;
+    case kSetDiBitsToDevice:
+        blt(type, in);
+        break;
 
     case kGradientFill: {
         const qint64 vertices = in.u32(24), shapes = in.u32(28);
@@ -376,7 +503,8 @@ void EmfPlayer::play(quint32 type, const ByteReader &in)
         }
         break;
     }
-    default: break; // comments (EMF+ included), colour management, escapes: skipped
+    default:
+        break; // comments (EMF+ included), colour management, escapes: skipped
     }
 }
 

@@ -21,7 +21,9 @@ constexpr int kMaxSide = 32767; // no picture claims more screen pixels than thi
 
 QSize screenSize(double width, double height)
 {
-    auto side = [](double v) { return std::isfinite(v) ? qBound(1, qRound(std::min(std::abs(v), double(kMaxSide))), kMaxSide) : 1; };
+    auto side = [](double v) {
+        return std::isfinite(v) ? qBound(1, qRound(std::min(std::abs(v), double(kMaxSide))), kMaxSide) : 1;
+    };
     return {side(width), side(height)};
 }
 
@@ -111,19 +113,18 @@ std::optional<MetafileHeader> readEmf(const ByteReader &in)
         // picture is played upside up by mirroring the frame.
         const QRectF mirrored(framePixels.left(), -framePixels.bottom(), framePixels.width(), framePixels.height());
         auto area = [](const QRectF &r) { return r.isEmpty() ? 0.0 : r.width() * r.height(); };
-        if (area(bounds) > 0 && area(bounds & framePixels) < 0.25 * area(bounds)
-            && area(bounds & mirrored) > 0.75 * area(bounds))
+        if (area(bounds) > 0 && area(bounds & framePixels) < 0.25 * area(bounds) &&
+            area(bounds & mirrored) > 0.75 * area(bounds))
             header.frame = QRectF(framePixels.left(), -framePixels.top(), framePixels.width(), -framePixels.height());
     } else if (bounds.width() > 0 && bounds.height() > 0) {
         // No frame: the bounds (in device pixels) are the picture.
         header.frame = bounds;
-        header.size = screenSize(bounds.width() / px * kScreenDpi / 2540.0,
-                                 bounds.height() / py * kScreenDpi / 2540.0);
+        header.size = screenSize(bounds.width() / px * kScreenDpi / 2540.0, bounds.height() / py * kScreenDpi / 2540.0);
     } else {
         return std::nullopt;
     }
-    if (!std::isfinite(header.frame.width()) || !std::isfinite(header.frame.height())
-        || header.frame.normalized().isEmpty())
+    if (!std::isfinite(header.frame.width()) || !std::isfinite(header.frame.height()) ||
+        header.frame.normalized().isEmpty())
         return std::nullopt;
     return header;
 }

@@ -47,8 +47,8 @@ private:
     // The picture's frame in the coordinates its records map to: logical units for a
     // WMF, reference device pixels for an EMF.
     QRectF mFrame;
-    int mWmfHeaderSize = 0; // bytes before the first WMF record (placeable + standard header)
-    int mWmfObjects = 0;    // size of the WMF object table
+    int mWmfHeaderSize = 0;    // bytes before the first WMF record (placeable + standard header)
+    int mWmfObjects = 0;       // size of the WMF object table
     QSizeF mDevicePixelsPerMm; // EMF reference device resolution
 };
 

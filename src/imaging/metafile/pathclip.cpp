@@ -64,8 +64,8 @@ QPolygonF clipAgainst(const QPolygonF &in, const Edge &edge, bool closed)
 QPainterPath clipToRect(const QPainterPath &path, const QRectF &rect, bool closed)
 {
     const QRectF r = rect.normalized();
-    const Edge edges[] = {{true, r.left(), false}, {true, r.right(), true}, {false, r.top(), false},
-                          {false, r.bottom(), true}};
+    const Edge edges[] = {
+        {true, r.left(), false}, {true, r.right(), true}, {false, r.top(), false}, {false, r.bottom(), true}};
     QPainterPath result;
     result.setFillRule(path.fillRule());
     for (QPolygonF polygon : path.toSubpathPolygons()) {

@@ -82,7 +82,7 @@ struct Record
     qint16 p(int i) const { return in.i16(6 + 2 * i); }
     quint16 u(int i) const { return in.u16(6 + 2 * i); }
     quint32 u32(int i) const { return in.u32(6 + 2 * i); }
-    QPointF point(int i) const { return QPointF(p(i + 1), p(i)); } // stored y, x
+    QPointF point(int i) const { return QPointF(p(i + 1), p(i)); }                                    // stored y, x
     QRectF rect(int i) const { return QRectF(QPointF(p(i + 3), p(i + 2)), QPointF(p(i + 1), p(i))); } // b, r, t, l
     qint64 params() const { return (in.size() - 6) / 2; }
 };
@@ -182,21 +182,44 @@ void WmfPlayer::play(const Record &r)
 {
     DcState &dc = mCanvas.dc();
     switch (r.function) {
-    case kSaveDc: mCanvas.saveDc(); break;
-    case kRestoreDc: mCanvas.restoreDc(r.p(0)); break;
-    case kSetBkMode: dc.bkMode = r.u(0); break;
-    case kSetMapMode: dc.mapMode = r.u(0); mCanvas.mappingChanged(); break;
-    case kSetRop2: dc.rop2 = r.u(0); break;
-    case kSetPolyFillMode: dc.polyFillMode = r.u(0); break;
-    case kSetStretchBltMode: dc.stretchMode = r.u(0); break;
-    case kSetTextAlign: dc.textAlign = r.u(0); break;
-    case kSetTextCharExtra: dc.charExtra = r.p(0); break;
+    case kSaveDc:
+        mCanvas.saveDc();
+        break;
+    case kRestoreDc:
+        mCanvas.restoreDc(r.p(0));
+        break;
+    case kSetBkMode:
+        dc.bkMode = r.u(0);
+        break;
+    case kSetMapMode:
+        dc.mapMode = r.u(0);
+        mCanvas.mappingChanged();
+        break;
+    case kSetRop2:
+        dc.rop2 = r.u(0);
+        break;
+    case kSetPolyFillMode:
+        dc.polyFillMode = r.u(0);
+        break;
+    case kSetStretchBltMode:
+        dc.stretchMode = r.u(0);
+        break;
+    case kSetTextAlign:
+        dc.textAlign = r.u(0);
+        break;
+    case kSetTextCharExtra:
+        dc.charExtra = r.p(0);
+        break;
     case kSetTextJustification:
         dc.breakCount = r.p(0);
         dc.breakExtra = r.p(1);
         break;
-    case kSetBkColor: dc.bkColor = mCanvas.colorRef(r.u32(0)); break;
-    case kSetTextColor: dc.textColor = mCanvas.colorRef(r.u32(0)); break;
+    case kSetBkColor:
+        dc.bkColor = mCanvas.colorRef(r.u32(0));
+        break;
+    case kSetTextColor:
+        dc.textColor = mCanvas.colorRef(r.u32(0));
+        break;
     case kSetWindowOrg:
         dc.windowOrg = r.point(0);
         dc.windowOrgSet = true;
@@ -218,10 +241,19 @@ void WmfPlayer::play(const Record &r)
             mCanvas.mappingChanged();
         }
         break;
-    case kSetViewportOrg: dc.viewportOrg = r.point(0); mCanvas.mappingChanged(); break;
-    case kSetViewportExt: dc.viewportExt = QSizeF(r.p(1), r.p(0)); break;
-    case kOffsetViewportOrg: dc.viewportOrg += r.point(0); mCanvas.mappingChanged(); break;
-    case kScaleViewportExt: break;
+    case kSetViewportOrg:
+        dc.viewportOrg = r.point(0);
+        mCanvas.mappingChanged();
+        break;
+    case kSetViewportExt:
+        dc.viewportExt = QSizeF(r.p(1), r.p(0));
+        break;
+    case kOffsetViewportOrg:
+        dc.viewportOrg += r.point(0);
+        mCanvas.mappingChanged();
+        break;
+    case kScaleViewportExt:
+        break;
 
     case kCreatePenIndirect: {
         LogPen pen;
@@ -239,7 +271,9 @@ void WmfPlayer::play(const Record &r)
         mCanvas.createObjectAtFreeSlot(brush);
         break;
     }
-    case kCreateFontIndirect: mCanvas.createObjectAtFreeSlot(readFont(r)); break;
+    case kCreateFontIndirect:
+        mCanvas.createObjectAtFreeSlot(readFont(r));
+        break;
     case kDibCreatePatternBrush: {
         LogBrush brush;
         brush.style = 3;
@@ -264,16 +298,33 @@ void WmfPlayer::play(const Record &r)
         mCanvas.createObjectAtFreeSlot(palette);
         break;
     }
-    case kCreateRegion: mCanvas.createObjectAtFreeSlot(Region{readRegion(r)}); break;
-    case kSelectObject: mCanvas.selectObject(r.u(0)); break;
-    case kSelectPalette: mCanvas.selectObject(r.u(0)); break;
-    case kDeleteObject: mCanvas.deleteObject(r.u(0)); break;
-    case kRealizePalette: break;
+    case kCreateRegion:
+        mCanvas.createObjectAtFreeSlot(Region{readRegion(r)});
+        break;
+    case kSelectObject:
+        mCanvas.selectObject(r.u(0));
+        break;
+    case kSelectPalette:
+        mCanvas.selectObject(r.u(0));
+        break;
+    case kDeleteObject:
+        mCanvas.deleteObject(r.u(0));
+        break;
+    case kRealizePalette:
+        break;
 
-    case kMoveTo: mCanvas.moveTo(r.point(0)); break;
-    case kLineTo: mCanvas.lineTo(r.point(0)); break;
-    case kPolyline: mCanvas.polyline(readPoints(r, 8, r.p(0)), false); break;
-    case kPolygon: mCanvas.polygons({readPoints(r, 8, r.p(0))}); break;
+    case kMoveTo:
+        mCanvas.moveTo(r.point(0));
+        break;
+    case kLineTo:
+        mCanvas.lineTo(r.point(0));
+        break;
+    case kPolyline:
+        mCanvas.polyline(readPoints(r, 8, r.p(0)), false);
+        break;
+    case kPolygon:
+        mCanvas.polygons({readPoints(r, 8, r.p(0))});
+        break;
     case kPolyPolygon: {
         const int n = r.u(0);
         qint64 at = 8 + 2 * qint64(n);
@@ -286,19 +337,43 @@ void WmfPlayer::play(const Record &r)
         mCanvas.polygons(polys);
         break;
     }
-    case kRectangle: mCanvas.rectangle(r.rect(0)); break;
-    case kRoundRect: mCanvas.roundRect(r.rect(2), QSizeF(r.p(1), r.p(0))); break;
-    case kEllipse: mCanvas.ellipse(r.rect(0)); break;
-    case kArc: mCanvas.arc(ArcKind::Arc, r.rect(4), r.point(2), r.point(0)); break;
-    case kPie: mCanvas.arc(ArcKind::Pie, r.rect(4), r.point(2), r.point(0)); break;
-    case kChord: mCanvas.arc(ArcKind::Chord, r.rect(4), r.point(2), r.point(0)); break;
-    case kSetPixel: mCanvas.setPixel(r.point(2), mCanvas.colorRef(r.u32(0))); break;
-    case kTextOut: text(r); break;
-    case kExtTextOut: extText(r); break;
+    case kRectangle:
+        mCanvas.rectangle(r.rect(0));
+        break;
+    case kRoundRect:
+        mCanvas.roundRect(r.rect(2), QSizeF(r.p(1), r.p(0)));
+        break;
+    case kEllipse:
+        mCanvas.ellipse(r.rect(0));
+        break;
+    case kArc:
+        mCanvas.arc(ArcKind::Arc, r.rect(4), r.point(2), r.point(0));
+        break;
+    case kPie:
+        mCanvas.arc(ArcKind::Pie, r.rect(4), r.point(2), r.point(0));
+        break;
+    case kChord:
+        mCanvas.arc(ArcKind::Chord, r.rect(4), r.point(2), r.point(0));
+        break;
+    case kSetPixel:
+        mCanvas.setPixel(r.point(2), mCanvas.colorRef(r.u32(0)));
+        break;
+    case kTextOut:
+        text(r);
+        break;
+    case kExtTextOut:
+        extText(r);
+        break;
 
-    case kIntersectClipRect: mCanvas.intersectClipRect(r.rect(0)); break;
-    case kExcludeClipRect: mCanvas.excludeClipRect(r.rect(0)); break;
-    case kOffsetClipRgn: mCanvas.offsetClip(r.point(0)); break;
+    case kIntersectClipRect:
+        mCanvas.intersectClipRect(r.rect(0));
+        break;
+    case kExcludeClipRect:
+        mCanvas.excludeClipRect(r.rect(0));
+        break;
+    case kOffsetClipRgn:
+        mCanvas.offsetClip(r.point(0));
+        break;
     case kSelectClipRegion:
         if (const Region *rgn = region(r.u(0)))
             mCanvas.selectClip(mCanvas.mapToTarget(rgn->path), ClipMode::Copy);
@@ -335,8 +410,11 @@ void WmfPlayer::play(const Record &r)
     case kStretchBlt:
     case kDibStretchBlt:
     case kStretchDib:
-    case kSetDibToDev: blit(r); break;
-    default: break; // escapes, palettes animation, flood fills and the rest: skipped
+    case kSetDibToDev:
+        blit(r);
+        break;
+    default:
+        break; // escapes, palettes animation, flood fills and the rest: skipped
     }
 }
 
@@ -422,7 +500,8 @@ void WmfPlayer::blit(const Record &r)
         dest = QRectF(r.p(8), r.p(7), r.p(6), r.p(5));
         src = fromBottom(QRectF(r.p(4), r.p(3), r.p(6), r.p(5)), 24);
         break;
-    default: return;
+    default:
+        return;
     }
     if (!noBitmap && image.isNull())
         return;
@@ -458,13 +537,17 @@ QRectF wmfPictureWindow(QByteArrayView data, int headerSize)
     forEachRecord(data, headerSize, [&](const Record &r) {
         try {
             switch (r.function) {
-            case kCreateFontIndirect: createObject(r.p(0) ? r.p(0) : 12); break;
+            case kCreateFontIndirect:
+                createObject(r.p(0) ? r.p(0) : 12);
+                break;
             case kCreatePenIndirect:
             case kCreateBrushIndirect:
             case kDibCreatePatternBrush:
             case kCreatePatternBrush:
             case kCreatePalette:
-            case kCreateRegion: createObject(std::nullopt); break;
+            case kCreateRegion:
+                createObject(std::nullopt);
+                break;
             case kDeleteObject:
                 if (r.u(0) < table.size())
                     table[r.u(0)].reset();
@@ -482,7 +565,9 @@ QRectF wmfPictureWindow(QByteArrayView data, int headerSize)
                     extent = QSizeF(r.p(1), r.p(0));
                 break;
             case kMoveTo:
-            case kLineTo: include(r.point(0)); break;
+            case kLineTo:
+                include(r.point(0));
+                break;
             case kRectangle:
             case kEllipse:
             case kRoundRect: {
@@ -501,8 +586,11 @@ QRectF wmfPictureWindow(QByteArrayView data, int headerSize)
                 includeText(QPointF(r.in.i16(8 + padded + 2), r.in.i16(8 + padded)), r.p(0));
                 break;
             }
-            case kExtTextOut: includeText(r.point(0), r.p(2)); break;
-            default: break;
+            case kExtTextOut:
+                includeText(r.point(0), r.p(2));
+                break;
+            default:
+                break;
             }
         } catch (const RecordOutOfBounds &) {
         }
