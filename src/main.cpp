@@ -1,5 +1,6 @@
 // Pelorin: browse, view and manage image files.
 
+#include "platform/dialogs.h"
 #include "shell/mainform.h"
 #include "shell/startup.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Korvel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Pelorin"));
 
+    pelorin::installRealDialogs();
     pelorin::createLongLivedWindows();
     pelorin::MainForm->show();
     const int code = QApplication::exec();

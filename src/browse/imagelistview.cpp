@@ -190,6 +190,11 @@ QList<int> ImageListView::selectedRows() const
     return rows;
 }
 
+bool ImageListView::isSelected(int row) const
+{
+    return d->icons->selectionModel()->isRowSelected(row, {});
+}
+
 void ImageListView::selectAll()
 {
     if (count() == 0)

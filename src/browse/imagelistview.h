@@ -62,6 +62,7 @@ public:
     QStringList subItems(int row) const;
 
     QList<int> selectedRows() const;
+    bool isSelected(int row) const;
     void selectAll();
     void setCurrentRow(int row);
     void setImagesChanged(); // repaint after tiles were added to an image list

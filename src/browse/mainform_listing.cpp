@@ -5,6 +5,7 @@
 #include "browse/listing.h"
 #include "platform/workdir.h"
 #include "shell/appstate.h"
+#include "shell/busyscope.h"
 #include "shell/dirtree.h"
 #include "shell/mainform.h"
 #include "shell/panelstatusbar.h"
@@ -38,83 +39,78 @@ void TMainForm::UpdateListbox()
 void TMainForm::listOnce()
 {
     AppState &state = appState();
-    const auto finish = [this, &state] {
+    // Making CurrentDir the working directory is part of the listing's work, so the
+    // scope leaves it; the busy state is entered only when there is something to list.
+    BusyScope busy(*this, {.restoreWorkingDirectory = false});
+    const auto finish = qScopeGuard([this, &state, &busy] {
         endThumbnails();
         state.FileNames.reset();
         if (ListView1->viewStyle() == ImageListView::Style::Report)
             SetListView();
-        ProgressBar1->setValue(0);
-        EnableWindow();
+        busy.leave();
         setStatusText(1,
                       ListView1->count() == 0 ? QStringLiteral("No Matching Files Found") : QStringLiteral("Finished"));
         letMessagesRun();
-    };
-    try {
-        setWorkingDirectory(state.CurrentDir);
-        if (state.ExtFilter.isEmpty())
-            state.ExtFilter = QStringLiteral("bmp");
-        setStatusText(1, QStringLiteral("Searching For Files"));
-        letMessagesRun();
-        repaint();
+    });
+    setWorkingDirectory(state.CurrentDir);
+    if (state.ExtFilter.isEmpty())
+        state.ExtFilter = QStringLiteral("bmp");
+    setStatusText(1, QStringLiteral("Searching For Files"));
+    letMessagesRun();
+    repaint();
 
-        QStringList &names = state.FileNames.emplace();
-        ListView1->smallImages().clear();
-        ListView1->largeImages().clear();
-        ListView1->clearItems();
-        const SizeLimit limit = currentSizeLimit();
-        for (const QString &extension : listingExtensions(state.ExtFilter))
-            CollectFiles(state.CurrentDir, extension, limit, names);
-        beginThumbnails();
+    QStringList &names = state.FileNames.emplace();
+    ListView1->smallImages().clear();
+    ListView1->largeImages().clear();
+    ListView1->clearItems();
+    const SizeLimit limit = currentSizeLimit();
+    for (const QString &extension : listingExtensions(state.ExtFilter))
+        CollectFiles(state.CurrentDir, extension, limit, names);
+    beginThumbnails();
 
-        int messageCounter = 0;
-        if (!names.isEmpty())
-            DisableWindow();
-        setStatusText(1, QStringLiteral("Creating Thumbnails"));
-        letMessagesRun();
+    int messageCounter = 0;
+    if (!names.isEmpty())
+        busy.enter();
+    setStatusText(1, QStringLiteral("Creating Thumbnails"));
+    letMessagesRun();
 
-        // The gauge and the status bar are repainted after every item, but only when
-        // what they show has changed: repainting an unchanged picture shows nothing new
-        // and would cost most of the listing's time.
-        int paintedProgress = -1;
-        QString paintedStatus;
-        int i = 0;
-        while (i < names.size()) {
-            const int count = int(names.size());
-            if (!NoThumbs1->isChecked())
-                ImageSet(i);
-            ListView1->addItem(names.at(i), i);
-            if (i > 0)
-                ProgressBar1->setValue(progressPercent(i, count));
-            if (ProgressBar1->value() != paintedProgress) {
-                paintedProgress = ProgressBar1->value();
-                ProgressBar1->repaint();
+    // The gauge and the status bar are repainted after every item, but only when
+    // what they show has changed: repainting an unchanged picture shows nothing new
+    // and would cost most of the listing's time.
+    int paintedProgress = -1;
+    QString paintedStatus;
+    int i = 0;
+    while (i < names.size()) {
+        const int count = int(names.size());
+        if (!NoThumbs1->isChecked())
+            ImageSet(i);
+        ListView1->addItem(names.at(i), i);
+        if (i > 0)
+            ProgressBar1->setValue(progressPercent(i, count));
+        if (ProgressBar1->value() != paintedProgress) {
+            paintedProgress = ProgressBar1->value();
+            ProgressBar1->repaint();
+        }
+        ++i;
+        if (!NoStop1->isChecked()) {
+            if (++messageCounter == 20) {
+                messageCounter = 0;
+                letMessagesRun();
             }
-            ++i;
-            if (!NoStop1->isChecked()) {
-                if (++messageCounter == 20) {
-                    messageCounter = 0;
-                    letMessagesRun();
-                }
-                if (state.StopFlag) {
-                    state.StopFlag = false;
-                    i = count + 1;
-                    setStatusText(1, QStringLiteral("Process Halted"));
-                }
-            }
-            if (statusText(1) != paintedStatus) {
-                paintedStatus = statusText(1);
-                StatusBar1->repaint();
+            if (busy.stopRequested()) {
+                i = count + 1;
+                setStatusText(1, QStringLiteral("Process Halted"));
             }
         }
-        ListView1->setImagesChanged();
-
-        HeaderControl1->model()->setHeaderData(1, Qt::Horizontal, fileCountText(int(names.size())));
-        state.FileCount = int(names.size());
-    } catch (...) {
-        finish();
-        throw;
+        if (statusText(1) != paintedStatus) {
+            paintedStatus = statusText(1);
+            StatusBar1->repaint();
+        }
     }
-    finish();
+    ListView1->setImagesChanged();
+
+    HeaderControl1->model()->setHeaderData(1, Qt::Horizontal, fileCountText(int(names.size())));
+    state.FileCount = int(names.size());
 }
 
 void TMainForm::chooseType(QAction *item, QToolButton *button, const QString &filter)

@@ -22,28 +22,6 @@ namespace {
 constexpr QSize kReportTile(50, 50);
 constexpr QRgb kMaskColour = 0xffffffff;
 
-// The window's thumbnail maker, owned by the window so that its workers are cancelled
-// and waited for when the window goes.
-class ThumbnailWork : public QObject
-{
-public:
-    explicit ThumbnailWork(QObject *parent)
-        : QObject(parent), maker(imageHolders().workComponent, imageHolders().workPicture)
-    {
-        setObjectName(QStringLiteral("ThumbnailWork"));
-    }
-    ThumbnailMaker maker;
-};
-
-ThumbnailMaker &thumbnailMaker(TMainForm *window)
-{
-    auto *work = static_cast<ThumbnailWork *>(
-        window->findChild<QObject *>(QStringLiteral("ThumbnailWork"), Qt::FindDirectChildrenOnly));
-    if (!work)
-        work = new ThumbnailWork(window);
-    return work->maker;
-}
-
 QSize tileSize(const ImageListView &list)
 {
     if (list.viewStyle() == ImageListView::Style::Report)
@@ -62,7 +40,7 @@ void TMainForm::ImageSet(int index)
     QImage tile;
     try {
         const QString name = appState().FileNames.value().at(index);
-        tile = thumbnailMaker(this).make(index, name, size);
+        tile = mThumbnailMaker->make(index, name, size);
     } catch (...) {
         tile = errorTile(size);
     }
@@ -106,12 +84,12 @@ void TMainForm::beginThumbnails()
     const AppState &state = appState();
     if (NoThumbs1->isChecked() || !state.FileNames || state.FileNames->isEmpty())
         return;
-    thumbnailMaker(this).begin(*state.FileNames, workingDirectory(), tileSize(*ListView1));
+    mThumbnailMaker->begin(*state.FileNames, workingDirectory(), tileSize(*ListView1));
 }
 
 void TMainForm::endThumbnails()
 {
-    thumbnailMaker(this).end();
+    mThumbnailMaker->end();
 }
 
 } // namespace pelorin

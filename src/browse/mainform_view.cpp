@@ -55,9 +55,7 @@ void TMainForm::Sorted1Click()
 
 void TMainForm::SelectAll1Click()
 {
-    ListView1->setFocus();
-    ListView1->selectAll();
-    setStatusText(1, QStringLiteral("All Files Selected"));
+    selectAllCommand(*this);
 }
 
 } // namespace pelorin

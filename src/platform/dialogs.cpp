@@ -12,19 +12,38 @@
 namespace pelorin {
 
 namespace {
+
+// Stands in for the dialogs while the installed service serves only message boxes (or
+// none is installed): every dialog is cancelled, every message goes to that service.
+class CancellingDialogs final : public Dialogs
+{
+public:
+    Answer message(MessageKind kind, const QString &text, Buttons buttons, const QString &title) override
+    {
+        return user().message(kind, text, buttons, title);
+    }
+    int exec(QDialog &) override { return QDialog::Rejected; }
+    QString chooseDirectory(QWidget *, const QString &, const QString &) override { return {}; }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    bool printDialog(QWidget *, QPrinter &) override { return false; }
+    bool printerSetup(QWidget *, QPrinter &) override { return false; }
+    bool fontDialog(QWidget *, QFont &) override { return false; }
+};
+
 RealDialogs realDialogs;
-Dialogs *currentDialogs = nullptr;
+CancellingDialogs cancellingDialogs;
+
 } // namespace
 
 Dialogs &dialogs()
 {
-    return currentDialogs ? *currentDialogs : realDialogs;
+    auto *service = dynamic_cast<Dialogs *>(&user());
+    return service ? *service : cancellingDialogs;
 }
 
-void setDialogs(Dialogs *service)
+void installRealDialogs()
 {
-    currentDialogs = service;
-    setUser(service ? service : static_cast<User *>(&realDialogs));
+    setUser(&realDialogs);
 }
 
 Answer RealDialogs::message(MessageKind kind, const QString &text, Buttons buttons, const QString &title)

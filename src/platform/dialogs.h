@@ -27,10 +27,11 @@ public:
     virtual bool fontDialog(QWidget *parent, QFont &font) = 0;
 };
 
-// The dialog service in force: the real one unless a test installed another.
+// The dialog half of the service in force (see user() in user.h): the installed service
+// when it serves dialogs, otherwise a stand-in that cancels every dialog.
 Dialogs &dialogs();
-// Installs a service for both halves of the seam (messages and dialogs); nullptr restores the real one.
-void setDialogs(Dialogs *service);
+// Installs the real service with Qt's own boxes and dialogs; the program does this at start.
+void installRealDialogs();
 
 // The real implementation with Qt's own boxes and dialogs.
 class RealDialogs final : public Dialogs

@@ -1,10 +1,25 @@
 #include "platform/user.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace pelorin {
 
 namespace {
+
+Answer safeAnswer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::OkCancel:
+        return Answer::Cancel;
+    case Buttons::YesNo:
+    case Buttons::NoOk:
+        return Answer::No;
+    }
+    return Answer::Cancel;
+}
 
 class FallbackUser final : public User
 {
@@ -15,15 +30,7 @@ public:
                           : kind == MessageKind::Information ? "information"
                                                              : "question";
         std::fprintf(stderr, "%s: %s\n", tag, qPrintable(text));
-        switch (buttons) {
-        case Buttons::Ok:
-        case Buttons::OkCancel:
-        case Buttons::NoOk:
-            return Answer::Ok;
-        case Buttons::YesNo:
-            return Answer::Yes;
-        }
-        return Answer::Ok;
+        return safeAnswer(buttons);
     }
 };
 
@@ -37,9 +44,9 @@ User &user()
     return current ? *current : fallback;
 }
 
-void setUser(User *service)
+User *setUser(User *service)
 {
-    current = service;
+    return std::exchange(current, service);
 }
 
 void showError(const QString &text, const QString &title)

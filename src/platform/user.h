@@ -22,10 +22,16 @@ public:
     virtual Answer message(MessageKind kind, const QString &text, Buttons buttons, const QString &title) = 0;
 };
 
-// The service in force. Never null: without an installed one, a fallback that answers
-// the default button and prints the text to stderr stands in (command-line tools).
+// The one registry of the seam. The service in force is never null: without an installed
+// one, a fallback stands in that prints the text to stderr and answers the safe button
+// (OK where OK is the only button, else Cancel or No), so nothing is ever deleted or
+// overwritten without a person saying so. The program installs the real service at
+// start (installRealDialogs in dialogs.h).
 User &user();
-void setUser(User *service); // nullptr restores the fallback
+// Installs a service for both halves of the seam (a Dialogs serves the dialogs too);
+// nullptr installs the fallback. Returns the service it replaces, so a stand-in can put
+// it back.
+User *setUser(User *service);
 
 // Shorthands for the common boxes.
 void showError(const QString &text, const QString &title = {});

@@ -1,6 +1,8 @@
 #include "shell/mainform.h"
 
 #include "browse/imagelistview.h"
+#include "browse/thumbnailmaker.h"
+#include "imaging/imageholders.h"
 #include "shell/panelstatusbar.h"
 
 #include <QApplication>
@@ -11,7 +13,9 @@ namespace pelorin {
 
 TMainForm *MainForm = nullptr;
 
-TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+TMainForm::TMainForm(QWidget *parent)
+    : QMainWindow(parent),
+      mThumbnailMaker(std::make_unique<ThumbnailMaker>(imageHolders().workComponent, imageHolders().workPicture))
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Pelorin"));

@@ -12,8 +12,12 @@
 // Help contexts are stored as the dynamic int property "helpContext" on the action or
 // widget that carries one.
 
+#include "shell/commandhost.h"
+
 #include <QMainWindow>
 #include <QPointer>
+
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -33,9 +37,10 @@ class ImageListView;
 class PanelRow;
 class PanelStatusBar;
 class SettingsStore;
+class ThumbnailMaker;
 struct SizeLimit;
 
-class TMainForm : public QMainWindow
+class TMainForm : public QMainWindow, public CommandHost
 {
     Q_OBJECT
 public:
@@ -49,6 +54,23 @@ public:
     // The status panels 0..3 of StatusBar1.
     QString statusText(int panel) const;
     void setStatusText(int panel, const QString &text);
+
+    // ---- The window as a command host (src/shell/mainform_host.cpp) ----
+    HostKind kind() const override;
+    QWidget *ownerWidget() override;
+    QList<HostEntry> selectedEntries() const override;
+    QList<HostEntry> allEntries() const override;
+    void selectAllEntries() override;
+    void setEntryCaption(int row, const QString &caption) override;
+    // Takes every selected item out of the list and updates FileCount and its display.
+    void DeleteSelected() override;
+    void showMessage(const QString &text) override;
+    QString message() const override;
+    void setProgress(int percent) override;
+    void enterBusy() override;
+    void leaveBusy() override;
+    bool canStop() const override;
+    bool takeStopRequest() override;
 
     // ---- Start-up, activation and closing ----
     void FormCreate();
@@ -230,6 +252,9 @@ private:
     bool mListAgain = false;
     QPointer<QWindow> mPreviousFocus;
     PanelRow *mPanelRow = nullptr;
+    // Makes the listing's thumbnails; its workers are cancelled and waited for when the
+    // window goes.
+    std::unique_ptr<ThumbnailMaker> mThumbnailMaker;
 };
 
 extern TMainForm *MainForm;

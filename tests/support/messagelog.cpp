@@ -20,12 +20,12 @@ Answer MessageLog::record(MessageKind kind, const QString &text, Buttons buttons
 
 ScriptedMessages::ScriptedMessages()
 {
-    setUser(this);
+    mPrevious = setUser(this);
 }
 
 ScriptedMessages::~ScriptedMessages()
 {
-    setUser(nullptr);
+    setUser(mPrevious);
 }
 
 QString corpusDir()

@@ -38,6 +38,9 @@ public:
     {
         return record(kind, text, buttons);
     }
+
+private:
+    User *mPrevious = nullptr;
 };
 
 // Where the shared test images live (../shared/corpus beside the checkout).

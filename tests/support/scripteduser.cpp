@@ -7,12 +7,12 @@ namespace pelorin::test {
 
 ScriptedUser::ScriptedUser()
 {
-    setDialogs(this);
+    mPrevious = setUser(this);
 }
 
 ScriptedUser::~ScriptedUser()
 {
-    setDialogs(nullptr);
+    setUser(mPrevious);
 }
 
 Answer ScriptedUser::message(MessageKind kind, const QString &text, Buttons buttons, const QString &)

@@ -44,6 +44,7 @@ public:
 
 private:
     QMap<QString, DialogScript> mScripts;
+    User *mPrevious = nullptr;
 };
 
 } // namespace pelorin::test

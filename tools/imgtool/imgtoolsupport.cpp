@@ -8,12 +8,12 @@ namespace imgtool {
 
 PrintedMessages::PrintedMessages()
 {
-    pelorin::setUser(this);
+    mPrevious = pelorin::setUser(this);
 }
 
 PrintedMessages::~PrintedMessages()
 {
-    pelorin::setUser(nullptr);
+    pelorin::setUser(mPrevious);
 }
 
 pelorin::Answer PrintedMessages::message(pelorin::MessageKind, const QString &text, pelorin::Buttons buttons,

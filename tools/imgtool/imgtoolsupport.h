@@ -23,6 +23,7 @@ public:
 
 private:
     int mCount = 0;
+    pelorin::User *mPrevious = nullptr;
 };
 
 // Takes "--name VALUE" out of args; nullopt when absent, an empty string when the
