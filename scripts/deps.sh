@@ -16,6 +16,7 @@ run_pkgs=(
 test_pkgs=(
   clang libclang-rt-14-dev
   graphicsmagick libtiff-tools pngcheck netpbm poppler-utils sane-utils
+  clang-format dbus at-spi2-core python3-pyatspi
 )
 bench_pkgs=(libvips-tools mate-backgrounds plasma-workspace-wallpapers)
 

@@ -51,6 +51,7 @@ void TMainForm::SetImageSize()
 {
     ListView1->largeImages().setSize(appState().ThumbWidth, appState().ThumbHeight);
     ListView1->smallImages().setSize(kReportTile.width(), kReportTile.height());
+    imageHolders().workComponent.setSize(QSize(appState().ThumbWidth, appState().ThumbHeight));
 }
 
 void TMainForm::ThumbSize1Click()

@@ -5,8 +5,8 @@
 #include "imaging/imageholders.h"
 #include "imaging/pictureholder.h"
 #include "platform/error.h"
+#include "platform/scratchdir.h"
 #include "platform/workdir.h"
-#include "shell/appstate.h"
 
 #include <QFile>
 #include <QPainter>
@@ -33,12 +33,10 @@ private:
 
 QString bridgeDirectory()
 {
-    AppState &state = appState();
-    if (state.WindowsDir.isEmpty())
-        state.WindowsDir = makeWindowsDir();
-    if (state.WindowsDir.isEmpty())
+    const QString dir = scratchDirectory();
+    if (dir.isEmpty())
         throw Error(QStringLiteral("No scratch directory for temporary images"));
-    return state.WindowsDir;
+    return dir;
 }
 
 QImage BridgeToBitmap(ImageComponent &component)

@@ -1,5 +1,5 @@
 #pragma once
-// Bridges between the loading routes, through the private scratch directory WindowsDir
+// Bridges between the loading routes, through the private scratch directory
 // (never a shared or user directory). The working directory is restored on every path
 // and the temporary file removed, also when a step fails.
 
@@ -24,7 +24,7 @@ void BridgeToComponent(const QString &fileName, QSize size, PictureHolder &pictu
 // The same with the work picture and the raster viewer's component.
 void BridgeToComponent(const QString &fileName, QSize size);
 
-// The scratch directory the bridges use: WindowsDir, made when not yet set.
+// The scratch directory the bridges use (scratchDirectory()); raises when there is none.
 QString bridgeDirectory();
 
 } // namespace pelorin

@@ -1,17 +1,19 @@
 #include "imaging/imageholders.h"
 
-#include "shell/appstate.h"
-
 #include <memory>
 
 namespace pelorin {
 
+namespace {
+// The thumbnail size until the main window applies the one of the settings.
+constexpr int kDefaultThumbSize = 70;
+} // namespace
+
 ImageHolders::ImageHolders()
 {
-    const AppState &state = appState();
     workComponent.Stretch = true;
     workComponent.TifSaveCompress = ImageComponent::sNONE;
-    workComponent.setSize(QSize(state.ThumbWidth, state.ThumbHeight));
+    workComponent.setSize(QSize(kDefaultThumbSize, kDefaultThumbSize));
     workPicture.Stretch = true;
 
     viewerComponent.AutoSize = true;

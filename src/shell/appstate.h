@@ -27,16 +27,12 @@ struct AppState
     int ThumbHeight = 70;
     // Where the program and its help live; ends in '/'.
     QString ProgramDir;
-    // The program's private scratch directory for temporary image files; ends in '/'.
+    // The program's private scratch directory for temporary image files (scratchDirectory()); ends in '/'.
     QString WindowsDir;
     // Set once the settings are loaded; cleared by the main window's first activation.
     bool FirstActivation = false;
 };
 
 AppState &appState();
-
-// Creates the private scratch directory (mode 0700, under $XDG_RUNTIME_DIR or the
-// temporary directory) and returns it with a trailing '/'. It is removed at exit.
-QString makeWindowsDir();
 
 } // namespace pelorin

@@ -4,6 +4,7 @@
 #include "browse/imagelistview.h"
 #include "browse/listing.h"
 #include "platform/error.h"
+#include "platform/scratchdir.h"
 #include "platform/user.h"
 #include "platform/workdir.h"
 #include "shell/appstate.h"
@@ -31,7 +32,7 @@ void TMainForm::FormCreate()
     mSplitting = false;
     AppState &state = appState();
     state.ProgramDir = includeBackslash(QCoreApplication::applicationDirPath());
-    state.WindowsDir = makeWindowsDir();
+    state.WindowsDir = scratchDirectory();
     try {
         SettingsStore store;
         readSettings(store);

@@ -1,5 +1,5 @@
 // The bridges between the loading routes: what reaches the bitmap or the component, and
-// that the scratch files stay in WindowsDir and the working directory comes back.
+// that the scratch files stay in the scratch directory and the working directory comes back.
 
 #include "messagelog.h"
 
@@ -8,8 +8,8 @@
 #include "imaging/imagecomponent.h"
 #include "imaging/pictureholder.h"
 #include "platform/error.h"
+#include "platform/scratchdir.h"
 #include "platform/workdir.h"
-#include "shell/appstate.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,14 +39,12 @@ private:
     test::ScriptedMessages mMessages;
     QTemporaryDir mUser;
     QTemporaryDir mScratch;
-    QString mOldWindowsDir;
 };
 
 void BridgesTest::init()
 {
     QVERIFY(mUser.isValid() && mScratch.isValid());
-    mOldWindowsDir = appState().WindowsDir;
-    appState().WindowsDir = includeBackslash(mScratch.path());
+    setScratchDirectory(mScratch.path());
     setWorkingDirectory(mUser.path());
     setScreenBitsOverride(24);
     mMessages.shown.clear();
@@ -56,7 +54,7 @@ void BridgesTest::init()
 
 void BridgesTest::cleanup()
 {
-    appState().WindowsDir = mOldWindowsDir;
+    setScratchDirectory({});
     setScreenBitsOverride(std::nullopt);
 }
 
