@@ -209,6 +209,13 @@ void ImageListView::setCurrentRow(int row)
                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void ImageListView::showAddedItems()
+{
+    QAbstractItemView *view = d->style == Style::Icon ? static_cast<QAbstractItemView *>(d->icons) : d->report;
+    view->doItemsLayout();
+    view->viewport()->update();
+}
+
 void ImageListView::setImagesChanged()
 {
     d->model.decorationsChanged();

@@ -66,6 +66,10 @@ public:
     void selectAll();
     void setCurrentRow(int row);
     void setImagesChanged(); // repaint after tiles were added to an image list
+    // Lays out the items added so far and schedules their painting, for a caller that lets
+    // messages run in the middle of adding many: the view's own layout waits for a timer
+    // that such a pause does not reliably reach.
+    void showAddedItems();
 
 signals:
     void itemDoubleClicked(int row);

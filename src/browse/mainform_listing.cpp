@@ -95,6 +95,7 @@ void TMainForm::listOnce()
         if (!NoStop1->isChecked()) {
             if (++messageCounter == 20) {
                 messageCounter = 0;
+                ListView1->showAddedItems();
                 letMessagesRun();
             }
             if (busy.stopRequested()) {

@@ -7,10 +7,13 @@
 #include "shell/dirtree.h"
 #include "shell/mainform.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QHeaderView>
+#include <QImage>
 #include <QMenu>
 #include <QProgressBar>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -33,6 +36,23 @@ QString headerCount(const TMainForm &form)
 {
     return form.HeaderControl1->model()->headerData(1, Qt::Horizontal).toString();
 }
+
+// The list's item drawing, reporting each item it draws.
+class DrawnItems : public QStyledItemDelegate
+{
+public:
+    explicit DrawnItems(std::function<void(const QStyleOptionViewItem &)> seen) : mSeen(std::move(seen)) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        mSeen(opt);
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+private:
+    std::function<void(const QStyleOptionViewItem &)> mSeen;
+};
 
 } // namespace
 
@@ -182,6 +202,35 @@ private slots:
         QVERIFY(!mForm->StopButton->isEnabled());
         QVERIFY(mForm->ExitButton->isEnabled() && mForm->DirTree1->isEnabled());
         QCOMPARE(mForm->ProgressBar1->value(), 0);
+    }
+
+    // Each pause of the loop (every 20 items) lets the list paint what it holds so far, so a
+    // long listing fills the window as it goes rather than all at once at the end.
+    void itemsArePaintedWhileTheListingRuns()
+    {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(picture.save(mDir->filePath(QStringLiteral("f%1.bmp").arg(i, 3, 10, QLatin1Char('0')))));
+        mForm->NoThumbs1->setChecked(false);
+        mForm->resize(600, 450);
+        mForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
+        auto *view = mForm->ListView1->findChild<QAbstractItemView *>(QStringLiteral("ListView1Icons"));
+        QVERIFY(view);
+        // How many items the listing had added when the list first drew an item with its
+        // thumbnail. Only what the view draws by itself counts: asking it where an item is
+        // would lay it out on the spot.
+        int itemsAtFirstPaint = -1;
+        DrawnItems drawn([&](const QStyleOptionViewItem &option) {
+            if (itemsAtFirstPaint < 0 && !option.icon.isNull())
+                itemsAtFirstPaint = mForm->ListView1->count();
+        });
+        view->setItemDelegate(&drawn);
+        openDir();
+        QCOMPARE(mForm->ListView1->count(), 200);
+        QVERIFY2(itemsAtFirstPaint > 0 && itemsAtFirstPaint <= 20,
+                 qPrintable(QStringLiteral("first painted with %1 items").arg(itemsAtFirstPaint)));
     }
 
     void noStopDisablesTheWholeWindowAndIgnoresStop()
