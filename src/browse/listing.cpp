@@ -32,13 +32,17 @@ void CollectFiles(const QString &directory, const QString &extension, const Size
     if (!dir)
         throw InOutError(errno, directory);
     const QByteArray suffix = QByteArray(".") + QFile::encodeName(extension);
+    // "*.tif" also finds ".tiff" files, as the original platform's short names made it
+    // do; the loading rules read both as TIFF.
+    const QByteArray longSuffix = extension == QLatin1String("tif") ? QByteArray(".tiff") : QByteArray();
+    const auto endsWith = [](QByteArrayView name, const QByteArray &tail) {
+        return !tail.isEmpty() && name.size() >= tail.size() &&
+               name.last(tail.size()).compare(tail, Qt::CaseInsensitive) == 0;
+    };
     const qint64 maxBytes = qint64(limit.kilobytes) * 1024;
     while (const dirent *entry = ::readdir(dir.get())) {
-        const qsizetype length = qsizetype(std::strlen(entry->d_name));
-        if (length < suffix.size())
-            continue;
-        const QByteArrayView tail(entry->d_name + length - suffix.size(), suffix.size());
-        if (tail.compare(suffix, Qt::CaseInsensitive) != 0)
+        const QByteArrayView name(entry->d_name, qsizetype(std::strlen(entry->d_name)));
+        if (!endsWith(name, suffix) && !endsWith(name, longSuffix))
             continue;
         // Only regular files, also through a symbolic link; the type is confirmed with stat
         // because not every file system fills d_type.

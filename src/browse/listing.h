@@ -20,7 +20,7 @@ struct SizeLimit
 QStringList listingExtensions(const QString &extFilter);
 
 // Appends to fileNames the bare names of the files in directory whose extension is
-// extension, in any case, in the order the directory yields them: ordinary and hidden
+// extension ("tif" also takes "tiff"), in any case, in the order the directory yields them: ordinary and hidden
 // files (a symbolic link to a file counts as a file), never directories, sockets, pipes
 // or devices; files the size limit excludes are left out. Raises InOutError when the
 // directory cannot be read.

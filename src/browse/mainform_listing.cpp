@@ -52,6 +52,16 @@ void TMainForm::listOnce()
                       ListView1->count() == 0 ? QStringLiteral("No Matching Files Found") : QStringLiteral("Finished"));
         letMessagesRun();
     });
+    // A directory that cannot be entered or read leaves an empty list and a count of 0:
+    // items kept from the previous directory would be taken for files of CurrentDir by
+    // every command. The error itself is reported by the caller's guard.
+    auto emptyOnFailure = qScopeGuard([this, &state] {
+        ListView1->smallImages().clear();
+        ListView1->largeImages().clear();
+        ListView1->clearItems();
+        HeaderControl1->model()->setHeaderData(1, Qt::Horizontal, fileCountText(0));
+        state.FileCount = 0;
+    });
     setWorkingDirectory(state.CurrentDir);
     if (state.ExtFilter.isEmpty())
         state.ExtFilter = QStringLiteral("bmp");
@@ -66,6 +76,7 @@ void TMainForm::listOnce()
     const SizeLimit limit = currentSizeLimit();
     for (const QString &extension : listingExtensions(state.ExtFilter))
         CollectFiles(state.CurrentDir, extension, limit, names);
+    emptyOnFailure.dismiss();
     beginThumbnails();
 
     int messageCounter = 0;

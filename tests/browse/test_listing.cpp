@@ -365,17 +365,42 @@ private slots:
         QCOMPARE(log.texts.last(), QStringLiteral("Finished"));
     }
 
-    void unenterableDirectoryKeepsTheList()
+    // A directory that cannot be entered or read: the error is shown, and the list and the
+    // count are both empty rather than showing the previous directory's files under the
+    // new CurrentDir.
+    void unreadableDirectoryEmptiesListAndCount_data()
     {
+        QTest::addColumn<QString>("subdirectory");
+        QTest::addColumn<int>("permissions"); // of the subdirectory; -1: it does not exist
+        QTest::newRow("gone") << QStringLiteral("gone") << -1;
+        QTest::newRow("unreadable") << QStringLiteral("locked") << int(QFile::ExeOwner | QFile::ExeUser);
+    }
+
+    void unreadableDirectoryEmptiesListAndCount()
+    {
+        QFETCH(QString, subdirectory);
+        QFETCH(int, permissions);
+        const QString path = dir() + subdirectory;
+        if (permissions >= 0) {
+            QVERIFY(QDir(mDir->path()).mkdir(subdirectory));
+            test::makeFile(path, QStringLiteral("hidden.bmp"));
+            QVERIFY(QFile::setPermissions(path, QFile::Permissions(permissions)));
+            if (QDir(path).entryList(QDir::Files).size() > 0)
+                QSKIP("this user reads every directory (root)");
+        }
         test::makeFile(mDir->path(), QStringLiteral("a.bmp"));
         openDir();
+        QCOMPARE(captions(*mForm->ListView1), QStringList{QStringLiteral("a.bmp")});
         // As the tree's report arrives: through the handler guard, which shows what escapes.
-        guarded([this] { mForm->DirTree1DirChange(dir() + QStringLiteral("gone/")); })();
+        guarded([&] { mForm->DirTree1DirChange(path + QLatin1Char('/')); })();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(mUser->shown.size(), 1);
         QCOMPARE(mUser->shown.first().kind, MessageKind::Error);
         QVERIFY(mUser->shown.first().text.startsWith(QStringLiteral("I/O error")));
-        QCOMPARE(captions(*mForm->ListView1), QStringList{QStringLiteral("a.bmp")});
-        QCOMPARE(mForm->statusText(1), QStringLiteral("Finished"));
+        QCOMPARE(mForm->ListView1->count(), 0);
+        QCOMPARE(headerCount(*mForm), QStringLiteral("0 Files"));
+        QCOMPARE(appState().FileCount, 0);
+        QCOMPARE(mForm->statusText(1), QStringLiteral("No Matching Files Found"));
         QVERIFY(mForm->DirTree1->isEnabled());
         QVERIFY(!appState().FileNames.has_value());
     }

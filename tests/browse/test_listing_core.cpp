@@ -52,6 +52,17 @@ private slots:
         QCOMPARE(collect(dir.path(), QStringLiteral("png")), QStringList{});
     }
 
+    // TIFF files come with either extension; no other type takes a longer one.
+    void tifFindsTiffToo()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"a.tif", "b.TIFF", "c.tiff", "d.tiffx", "e.jpeg", "f.tifff"})
+            makeFile(dir.path(), QString::fromLatin1(name));
+        QCOMPARE(collect(dir.path(), QStringLiteral("tif")),
+                 (QStringList{QStringLiteral("a.tif"), QStringLiteral("b.TIFF"), QStringLiteral("c.tiff")}));
+        QCOMPARE(collect(dir.path(), QStringLiteral("jpg")), QStringList{});
+    }
+
     void sizeLimitIsStrict()
     {
         QTemporaryDir dir;
