@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelorin"));
     QApplication::setOrganizationName(QStringLiteral("Korvel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Pelorin"));
+    // No display name: the window system would append it to every window's title.
 
     pelorin::installRealDialogs();
     pelorin::createLongLivedWindows();

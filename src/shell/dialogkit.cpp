@@ -28,6 +28,10 @@ QAction *addMenuItem(QMenu *menu, const QString &objectName, const QString &capt
 void fixClientSize(QWidget *window, int width, int height)
 {
     window->setFixedSize(width, height);
+    // A window that cannot change size offers only its close box.
+    window->setWindowFlags((window->windowFlags() & ~Qt::WindowMinMaxButtonsHint & ~Qt::WindowContextHelpButtonHint) |
+                           Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint);
 }
 
 void centreOnScreen(QWidget *window)

@@ -18,8 +18,9 @@ void setHint(QWidget *widget, const QString &hint);
 // Adds a menu item with its object name, caption and hint.
 QAction *addMenuItem(QMenu *menu, const QString &objectName, const QString &caption, const QString &hint);
 
-// Gives window a fixed client area and places it at the centre of its screen.
+// Gives window a fixed client area, with a close box as its only title-bar button.
 void fixClientSize(QWidget *window, int width, int height);
+// Places window at the centre of its screen.
 void centreOnScreen(QWidget *window);
 
 // Shows menu at the cursor when window (or one of its children without a menu of its

@@ -1,3 +1,4 @@
+#include "browse/thumbsizeform.h"
 #include "platform/workdir.h"
 #include "shell/aboutbox.h"
 #include "shell/appstate.h"
@@ -228,6 +229,28 @@ private slots:
         maxSize.findChild<QPushButton *>(QStringLiteral("HelpButton"))->click();
         QCOMPARE(shownHelpTopic(), QStringLiteral("38.html"));
         QCOMPARE(workingDirectory(), before);
+    }
+
+    // Fixed-size dialogs: their own title only, and a close box as the only title-bar button.
+    void fixedDialogsHaveTitleAndCloseBoxOnly()
+    {
+        TMaxSizeForm maxSize(false, 100);
+        TAboutBox about(nullptr);
+        TThumbSizeForm thumbSize;
+        TTipForm tips(nullptr);
+        const std::pair<QWidget *, QString> dialogs[] = {{&maxSize, QStringLiteral("Maximum Size")},
+                                                         {&about, QStringLiteral("About")},
+                                                         {&thumbSize, QStringLiteral("Thumb Size")},
+                                                         {&tips, QStringLiteral("Tip Of The Day")}};
+        for (const auto &[dialog, title] : dialogs) {
+            QCOMPARE(dialog->windowTitle(), title);
+            const Qt::WindowFlags flags = dialog->windowFlags();
+            QVERIFY2(flags.testFlag(Qt::WindowCloseButtonHint) && flags.testFlag(Qt::WindowTitleHint),
+                     qPrintable(title));
+            QVERIFY2(!flags.testAnyFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint),
+                     qPrintable(title));
+            QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        }
     }
 
     void dialogsCarryTheirCaptionsAndNames()
