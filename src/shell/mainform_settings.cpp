@@ -24,6 +24,8 @@ namespace pelorin {
 namespace {
 const QString kMain = QStringLiteral("Main");
 const QString kWindow = QStringLiteral("Window");
+constexpr int kDefaultWidth = 600;
+constexpr int kDefaultHeight = 450;
 } // namespace
 
 void TMainForm::FormCreate()
@@ -33,6 +35,8 @@ void TMainForm::FormCreate()
     AppState &state = appState();
     state.ProgramDir = includeBackslash(QCoreApplication::applicationDirPath());
     state.WindowsDir = scratchDirectory();
+    // The window's default size, kept when reading the settings fails before their own.
+    resize(kDefaultWidth, kDefaultHeight);
     try {
         SettingsStore store;
         readSettings(store);
@@ -89,8 +93,8 @@ void TMainForm::readSettings(SettingsStore &store)
         }
     }
 
-    const int width = store.readInteger(kWindow, QStringLiteral("WindowWidth"), 600);
-    const int height = store.readInteger(kWindow, QStringLiteral("WindowHeight"), 450);
+    const int width = store.readInteger(kWindow, QStringLiteral("WindowWidth"), kDefaultWidth);
+    const int height = store.readInteger(kWindow, QStringLiteral("WindowHeight"), kDefaultHeight);
     resize(width, height);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -208,7 +208,8 @@ private slots:
         QCOMPARE(mUser->shown.first().kind, MessageKind::Error);
         QCOMPARE(probe(form, QStringLiteral("NoStop")), QStringLiteral("checked"));
         QCOMPARE(probe(form, QStringLiteral("MaxSizeLimit")), QStringLiteral("unchecked off"));
-        QVERIFY(form.width() != 700);
+        // The window keeps its default size, not the toolkit's minimum.
+        QCOMPARE(form.size(), QSize(600, 450));
         QVERIFY(!appState().FirstActivation);
     }
 
