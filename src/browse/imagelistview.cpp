@@ -2,12 +2,18 @@
 
 #include "browse/imagelistmodel.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QListView>
 #include <QStackedLayout>
 #include <QTreeView>
 
 namespace pelorin {
+
+namespace {
+// The Size and Date columns' widths in report style, for an 8-point font.
+constexpr int kSubItemWidths[] = {90, 120};
+} // namespace
 
 void ImageList::setSize(int width, int height)
 {
@@ -75,8 +81,8 @@ ImageListView::ImageListView(QWidget *parent) : QWidget(parent), d(std::make_uni
     d->report->header()->setSectionsClickable(true);
     d->report->header()->setStretchLastSection(false);
     d->report->setColumnWidth(0, 150);
-    d->report->setColumnWidth(1, 90);
-    d->report->setColumnWidth(2, 120);
+    d->report->setColumnWidth(1, kSubItemWidths[0]);
+    d->report->setColumnWidth(2, kSubItemWidths[1]);
 
     for (QAbstractItemView *view :
          {static_cast<QAbstractItemView *>(d->icons), static_cast<QAbstractItemView *>(d->report)}) {
@@ -172,6 +178,22 @@ void ImageListView::removeItem(int row)
 void ImageListView::setSubItems(int row, const QString &size, const QString &date)
 {
     d->model.setSubItems(row, {size, date});
+}
+
+void ImageListView::fitSubItemColumns()
+{
+    const QFontMetrics metrics(d->report->font());
+    // The delegate's text margins on both sides, and some air.
+    const int padding = 2 * (d->report->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, d->report) + 1) + 8;
+    for (int column : {1, 2}) {
+        int widest = metrics.horizontalAdvance(d->model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+        for (int row = 0; row < count(); ++row) {
+            const QStringList texts = d->model.item(row).subItems;
+            if (column - 1 < texts.size())
+                widest = std::max(widest, metrics.horizontalAdvance(texts.at(column - 1)));
+        }
+        d->report->setColumnWidth(column, std::max(kSubItemWidths[column - 1], widest + padding));
+    }
 }
 
 QStringList ImageListView::subItems(int row) const

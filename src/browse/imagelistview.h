@@ -59,6 +59,9 @@ public:
     void setCaption(int row, const QString &caption);
     void removeItem(int row);
     void setSubItems(int row, const QString &size, const QString &date);
+    // Widens the Size and Date columns to their widest text in the view's font, never
+    // below their set widths (which suit an 8-point font and a short date format).
+    void fitSubItemColumns();
     QStringList subItems(int row) const;
 
     QList<int> selectedRows() const;

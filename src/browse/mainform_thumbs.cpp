@@ -78,6 +78,7 @@ void TMainForm::SetListView()
         const ListColumns columns = listColumns(directory + ListView1->caption(row));
         ListView1->setSubItems(row, columns.size, columns.date);
     }
+    ListView1->fitSubItemColumns();
 }
 
 void TMainForm::beginThumbnails()

@@ -1,6 +1,7 @@
 #include "browse/imagelistview.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
@@ -83,6 +84,17 @@ private slots:
         emit report->header()->sectionClicked(0);
         QCOMPARE(clicks.size(), 1);
         QCOMPARE(captions(list), (QStringList{QStringLiteral("b.bmp"), QStringLiteral("a.bmp")}));
+
+        // Short texts keep the set widths; a long date (a larger font, a long date format)
+        // widens its column so that nothing is cut.
+        list.fitSubItemColumns();
+        QCOMPARE(report->columnWidth(1), 90);
+        QCOMPARE(report->columnWidth(2), 120);
+        const QString longDate = QStringLiteral("Wednesday, 27 September 2023 23:59:59");
+        list.setSubItems(1, QStringLiteral("1,234,567K"), longDate);
+        list.fitSubItemColumns();
+        QVERIFY(report->columnWidth(2) > QFontMetrics(report->font()).horizontalAdvance(longDate));
+        QCOMPARE(report->columnWidth(1), 90);
     }
 
     void decorationsComeFromTheStylesImageList()
