@@ -3,6 +3,7 @@
 #include "browse/imagelistview.h"
 #include "browse/thumbnailmaker.h"
 #include "imaging/imageholders.h"
+#include "shell/accessiblebutton.h"
 #include "shell/panelstatusbar.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ TMainForm::TMainForm(QWidget *parent)
     font.setStyleHint(QFont::SansSerif);
     setFont(font);
 
+    installAccessibleButtons();
     buildMainMenu();
     buildPopupMenus();
     buildPanels();

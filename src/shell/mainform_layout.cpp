@@ -200,7 +200,14 @@ void TMainForm::buildPanels()
     HeaderControl1->resizeSection(0, 211);
     HeaderControl1->resizeSection(1, 1000);
     HeaderControl1->setFixedHeight(17);
-    HeaderControl1->setAccessibleName(QStringLiteral("Adjust Screen Ratio"));
+    // Screen readers read the strip's sections, the file count among them, as its name.
+    HeaderControl1->setAccessibleDescription(QStringLiteral("Adjust Screen Ratio"));
+    const auto nameHeader = [this, sections] {
+        HeaderControl1->setAccessibleName(sections->headerData(0, Qt::Horizontal).toString() + QStringLiteral(", ") +
+                                          sections->headerData(1, Qt::Horizontal).toString());
+    };
+    connect(sections, &QAbstractItemModel::headerDataChanged, HeaderControl1, nameHeader);
+    nameHeader();
     setHint(HeaderControl1, QStringLiteral("Adjust Screen Ratio"));
     attachPopup(HeaderControl1, PopupMenu7);
 

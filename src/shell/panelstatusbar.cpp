@@ -13,7 +13,9 @@ PanelStatusBar::PanelStatusBar(const QString &objectName, const QList<int> &widt
         label->setObjectName(objectName + QStringLiteral("Panel") + QString::number(i));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setTextFormat(Qt::PlainText);
-        label->setAccessibleName(QStringLiteral("Status Panel %1").arg(i));
+        // Screen readers read a panel's current text as its name.
+        label->setAccessibleDescription(QStringLiteral("Status Panel %1").arg(i));
+        label->setAccessibleName(label->accessibleDescription());
         mPanels.append(label);
     }
     placePanels();
@@ -26,7 +28,10 @@ QString PanelStatusBar::panelText(int panel) const
 
 void PanelStatusBar::setPanelText(int panel, const QString &text)
 {
-    mPanels.at(panel)->setText(text);
+    QLabel *label = mPanels.at(panel);
+    label->setText(text);
+    const QString trimmed = text.trimmed();
+    label->setAccessibleName(trimmed.isEmpty() ? label->accessibleDescription() : trimmed);
     emit panelTextChanged(panel, text);
 }
 
