@@ -13,7 +13,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 
+#include <algorithm>
 #include <functional>
 
 namespace pelorin::help {
@@ -26,13 +28,39 @@ const char kContextHelpWindow[] = "pelorinContextHelp";
 QPointer<THelpWindow> theWindow;
 
 // Moves the help window to another parent (or none), keeping its place and visibility.
+// Set on the help window once it has been placed on the screen.
+constexpr char kPlaced[] = "pelorinPlaced";
+
 void moveHelpTo(QWidget *parent)
 {
+    // A window never placed yet has no position worth keeping; copying it would pin the
+    // window to the screen's corner with its title bar out of reach.
+    const bool placed = theWindow->property(kPlaced).toBool();
     const QRect geometry = theWindow->geometry();
     const bool visible = theWindow->isVisible();
     theWindow->setParent(parent, Qt::Window);
-    theWindow->setGeometry(geometry);
+    if (placed)
+        theWindow->setGeometry(geometry);
     theWindow->setVisible(visible);
+}
+
+// Puts the window, frame and title bar included, inside the usable part of its screen,
+// shrinking it first where it is larger.
+void keepOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize frameExtra = window->frameGeometry().size() - window->size();
+    const QSize fitting = window->size().boundedTo(area.size() - frameExtra);
+    if (fitting != window->size())
+        window->resize(fitting);
+    QRect frame = window->frameGeometry();
+    frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)));
+    frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
+    if (frame.topLeft() != window->frameGeometry().topLeft())
+        window->move(frame.topLeft());
 }
 
 // When the modal dialog that holds the help window closes, the help stays open as a
@@ -83,7 +111,18 @@ void openWindow(const QString &topicDir, const std::function<void(THelpWindow &)
     if (help->topicDirectory() != QDir::cleanPath(topicDir))
         help->setTopicDirectory(topicDir);
     show(*help);
+    if (!help->property(kPlaced).toBool()) {
+        // First opening: in the middle of the screen, wherever it was opened from.
+        help->setProperty(kPlaced, true);
+        const QScreen *screen = help->screen() ? help->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            QRect frame = help->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            help->move(frame.topLeft());
+        }
+    }
     help->show();
+    keepOnScreen(help);
     help->raise();
     help->activateWindow();
 }

@@ -293,6 +293,13 @@ private slots:
         QVERIFY(help && help->isVisible());
         QCOMPARE(help->parentWidget(), dialog.get());
         QCOMPARE(help->currentTopic(), QStringLiteral("38.html"));
+        // Opened from the dialog, it lands whole on the screen, title bar included.
+        const QRect screen = help->screen()->availableGeometry();
+        QVERIFY2(screen.contains(help->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                        .arg(help->frameGeometry().x())
+                                                                        .arg(help->frameGeometry().y())
+                                                                        .arg(help->frameGeometry().width())
+                                                                        .arg(help->frameGeometry().height())));
         // Closing and destroying the dialog leaves the help open as a window of its own.
         dialog->hide();
         dialog.reset();
