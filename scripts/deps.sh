@@ -15,7 +15,7 @@ run_pkgs=(
 )
 test_pkgs=(
   clang libclang-rt-14-dev
-  graphicsmagick libtiff-tools pngcheck netpbm poppler-utils sane-utils
+  graphicsmagick libtiff-tools pngcheck netpbm poppler-utils sane-utils xclip
 )
 bench_pkgs=(libvips-tools mate-backgrounds plasma-workspace-wallpapers)
 
