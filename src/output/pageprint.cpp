@@ -35,8 +35,9 @@ PagePrint::~PagePrint()
 void PagePrint::decorations(int pageNumber)
 {
     const QFontMetrics metrics = mPainter.fontMetrics();
-    const auto lines = layout::pageDecorations(mPage, mOptions.decorations, pageNumber,
-                                               [&](const QString &text) { return metrics.horizontalAdvance(text); });
+    const auto lines = layout::pageDecorations(
+        mPage, mOptions.decorations, pageNumber, [&](const QString &text) { return metrics.horizontalAdvance(text); },
+        metrics.height());
     for (const layout::PlacedText &line : lines)
         textAt(line.topLeft.x(), line.topLeft.y(), line.text);
 }

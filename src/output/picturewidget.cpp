@@ -9,8 +9,9 @@ namespace pelorin {
 
 ComponentView::ComponentView(ImageComponent &component, QWidget *parent) : QWidget(parent), mComponent(component)
 {
-    setFixedSize(component.size());
-    connect(&component, &ImageComponent::sizeChanged, this, [this](QSize size) { setFixedSize(size); });
+    setFixedSize(component.size().expandedTo(QSize(0, 0)));
+    connect(&component, &ImageComponent::sizeChanged, this,
+            [this](QSize size) { setFixedSize(size.expandedTo(QSize(0, 0))); });
     connect(&component, &ImageComponent::pictureChanged, this, qOverload<>(&QWidget::update));
 }
 

@@ -59,7 +59,16 @@ void drawRasterForPrint(QPainter &painter, ImageComponent &component, int factor
     const QImage bitmap = BridgeToBitmap(component);
     if (bitmap.isNull())
         throw Error(QStringLiteral("No image to print"));
-    painter.drawImage(target, bitmap);
+    // What runs off the page is cut there; only the part on the page goes to the printer.
+    const QRect page(0, 0, painter.device()->width(), painter.device()->height());
+    const QRect visible = target & page;
+    if (visible.isEmpty())
+        return;
+    const double kx = double(bitmap.width()) / target.width();
+    const double ky = double(bitmap.height()) / target.height();
+    const QRectF source((visible.x() - target.x()) * kx, (visible.y() - target.y()) * ky, visible.width() * kx,
+                        visible.height() * ky);
+    painter.drawImage(QRectF(visible), bitmap, source);
 }
 
 void drawPictureForPrint(QPainter &painter, const Picture &picture, int factor)

@@ -8,16 +8,18 @@ int centredX(int pageWidth, int textWidth)
 }
 
 QList<PlacedText> pageDecorations(QSize page, const Decorations &decorations, int pageNumber,
-                                  const std::function<int(const QString &)> &textWidth)
+                                  const std::function<int(const QString &)> &textWidth, int textHeight)
 {
+    const int pageY = qMin(page.height() - 50, page.height() - textHeight);
+    const int footY = qMin(page.height() - 150, pageY - textHeight);
     QList<PlacedText> lines;
     auto add = [&](bool on, const QString &text, int y) {
         if (on && !text.isEmpty())
             lines.append({text, {centredX(page.width(), textWidth(text)), y}});
     };
     add(decorations.header, decorations.headerText, 0);
-    add(decorations.footNote, decorations.footText, page.height() - 150);
-    add(decorations.pageNumber, QStringLiteral("Page %1").arg(pageNumber), page.height() - 50);
+    add(decorations.footNote, decorations.footText, footY);
+    add(decorations.pageNumber, QStringLiteral("Page %1").arg(pageNumber), pageY);
     return lines;
 }
 

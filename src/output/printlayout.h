@@ -33,13 +33,17 @@ struct PlacedText
 {
     QString text;
     QPoint topLeft; // y is the top of the text
+    bool operator==(const PlacedText &) const = default;
 };
 
 // The decorations of one page: the header at y 0, the foot note at page height - 150 and
 // "Page n" at page height - 50, each centred. A line that is off or whose text is empty
-// is left out. textWidth gives a text's width in the print font.
+// is left out. textWidth gives a text's width in the print font, textHeight the height of
+// a line. Where a line of that height would run off the bottom edge (fonts are taller in
+// pixels on fine printers), the page number moves up to end on the page, and the foot
+// note moves up above it.
 QList<PlacedText> pageDecorations(QSize page, const Decorations &decorations, int pageNumber,
-                                  const std::function<int(const QString &)> &textWidth);
+                                  const std::function<int(const QString &)> &textWidth, int textHeight = 0);
 
 // The rectangle an image of imageSize is stretched into: from (0, 100), factor times its
 // size. Nothing fits it to the page.

@@ -4,8 +4,8 @@
 
 #include "output/printlayout.h"
 
-#include <QDialog>
 #include <QColor>
+#include <QDialog>
 #include <QFont>
 
 class QAction;

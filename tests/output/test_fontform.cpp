@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace pelorin;
@@ -71,18 +72,24 @@ private slots:
         };
         TFontForm form;
         form.show();
-        // Three fonts whose names are single words, so each prints as one word.
+        // Three fonts with short one-word names, so that each prints as one word clear of
+        // the next column (a longer name runs into its sample, as the fixed columns have it).
         form.ListBox1->clear();
-        form.ListBox1->addItems(
-            {QStringLiteral("DejaVuSans"), QStringLiteral("DejaVuSerif"), QStringLiteral("Liberation")});
+        form.ListBox1->addItems({QStringLiteral("Sans"), QStringLiteral("Serif"), QStringLiteral("Mono")});
         form.PrintButtonClick();
         QCOMPARE(test::pdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Pelorin Fonts"));
         const auto words = test::pdfWords(pdf);
-        QCOMPARE(words.size(), 6); // each name in the system face and in its own
+        // Each name in the system face and in its own.
+        QVERIFY2(words.size() == 6, qPrintable(test::pdfTexts(pdf).join(QLatin1Char('|'))));
         // Name at x 0, sample at 500, the second font of a line at 1000 and 1500.
-        QList<int> xs;
+        // Positions line by line, left to right, rounded to the 100 pixels the columns keep.
+        QList<std::pair<int, int>> placed;
         for (const auto &w : words)
-            xs << int(qRound(w.box.left() / 100.0) * 100);
+            placed.append({int(qRound(w.box.top() / 10.0)), int(qRound(w.box.left() / 100.0) * 100)});
+        std::sort(placed.begin(), placed.end());
+        QList<int> xs;
+        for (const auto &p : placed)
+            xs << p.second;
         const QList<int> expected =
             perLine == 2 ? QList<int>{0, 500, 1000, 1500, 0, 500} : QList<int>{0, 500, 0, 500, 0, 500};
         QCOMPARE(xs, expected);

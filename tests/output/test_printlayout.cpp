@@ -39,6 +39,14 @@ private slots:
         QCOMPARE(lines[1].topLeft, QPoint(2400 - 45, 6450));
         QCOMPARE(lines[2].text, QStringLiteral("Page 7"));
         QCOMPARE(lines[2].topLeft, QPoint(2400 - 30, 6550));
+        // Lines of 40 pixels fit where they belong.
+        QCOMPARE(layout::pageDecorations({4800, 6600}, all, 7, tenPerChar, 40), lines);
+        // Taller lines would run off the bottom: the page number ends on the page, the
+        // foot note sits above it.
+        const auto tall = layout::pageDecorations({4800, 6600}, all, 7, tenPerChar, 80);
+        QCOMPARE(tall[0].topLeft.y(), 0);
+        QCOMPARE(tall[1].topLeft.y(), 6440);
+        QCOMPARE(tall[2].topLeft.y(), 6520);
 
         // Boxes cleared, or empty texts, print nothing.
         QVERIFY(layout::pageDecorations({4800, 6600}, {false, QStringLiteral("x"), false, QStringLiteral("y"), false},
