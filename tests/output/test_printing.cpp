@@ -81,8 +81,7 @@ private slots:
         appState() = AppState{};
         mUser = std::make_unique<test::ScriptedUser>();
         mDir = std::make_unique<QTemporaryDir>();
-        mPdf = qEnvironmentVariableIsSet("KEEP_PDF") ? QStringLiteral("/tmp/dbg-output.pdf")
-                                                     : mDir->filePath(QStringLiteral("out.pdf"));
+        mPdf = mDir->filePath(QStringLiteral("out.pdf"));
         const QString pdf = mPdf;
         mUser->printScript = [pdf](QPrinter &printer) { test::printToPdf(printer, pdf); };
         delete PrintOptionsForm;
