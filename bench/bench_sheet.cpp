@@ -3,7 +3,7 @@
 // against the same folder listed in icon style in the same run. Prints both medians,
 // their ratio, the sheet's peak memory and the PDF's size.
 //
-// Usage: bench_sheet [--photos DIR] [--runs N]
+// Usage: bench_sheet [--photos DIR] [--runs N] [--pdf FILE]
 // The photos are the ones bench_thumbnails makes (default: bench-photos beside the
 // binary); run it first, as scripts/bench.sh does.
 
@@ -68,7 +68,9 @@ int main(int argc, char **argv)
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench-photos")));
     QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of each contender."),
                                   QStringLiteral("n"), QStringLiteral("3"));
-    parser.addOptions({photosOption, runsOption});
+    QCommandLineOption pdfOption(QStringLiteral("pdf"), QStringLiteral("Keep the sheet in this PDF file."),
+                                 QStringLiteral("file"));
+    parser.addOptions({photosOption, runsOption, pdfOption});
     parser.process(app);
     const QString dir = QDir(parser.value(photosOption)).absolutePath();
     const int runs = std::max(1, parser.value(runsOption).toInt());
@@ -81,7 +83,7 @@ int main(int argc, char **argv)
     // The print and options dialogs answered as a user would: a PDF file, Letter-sized
     // paper at 600 dpi, the options as they stand (scale 3).
     QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("sheet.pdf"));
+    const QString pdf = parser.isSet(pdfOption) ? parser.value(pdfOption) : out.filePath(QStringLiteral("sheet.pdf"));
     pelorin::test::ScriptedUser user;
     user.printScript = [&](QPrinter &printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
