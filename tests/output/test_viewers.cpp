@@ -165,6 +165,26 @@ private slots:
         QCOMPARE(PicForm->windowTitle(), QStringLiteral("huge.bmp 2500 x 3000"));
     }
 
+    void metafileStretchesOverTheViewer()
+    {
+        test::FakeHost host;
+        host.setFiles({corpus("wmf/dotnet-runtime-assets/telescope_01.wmf")}, {0});
+        viewCommand(host);
+        // Whatever the window's proportions, the drawing spans the whole picture control.
+        for (const QSize size : {QSize(500, 200), QSize(200, 500)}) {
+            WmfForm->resize(size);
+            QTRY_COMPARE(WmfForm->Image1->width(), size.width());
+            const QImage shown = WmfForm->Image1->grab().toImage();
+            QRect ink;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (qGray(shown.pixel(x, y)) < 200)
+                        ink |= QRect(x, y, 1, 1);
+            QVERIFY(ink.width() > shown.width() * 3 / 4);
+            QVERIFY(ink.height() > shown.height() * 3 / 4);
+        }
+    }
+
     void closingHidesAndKeepsTheImage()
     {
         test::FakeHost host;
