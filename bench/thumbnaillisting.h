@@ -25,6 +25,8 @@ public:
     double runWithoutThumbnails();
     int itemCount() const;
     int imageCount() const;
+    // The listed main window, for benchmarks of its commands.
+    pelorin::TMainForm &form() { return *mForm; }
 
 private:
     QString mDirectory;

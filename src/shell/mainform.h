@@ -145,6 +145,15 @@ public:
     void beginThumbnails();
     void endThumbnails();
 
+    // ---- Viewing and output (src/output/mainform_output.cpp) ----
+    void ViewButtonClick();
+    void Print2Click();
+    void PrintsetUp1Click();
+    void PrintButtonClick();
+    void ToClipboard1Click();
+    void Fonts1Click();
+    void connectOutputCommands();
+
     // ---- Components ----
     QFrame *Panel2 = nullptr;
     QFrame *Panel1 = nullptr;
