@@ -117,9 +117,8 @@ private slots:
         QTest::newRow("line art") << (QStringList{u"--mode"_s, u"Gray"_s, u"--depth"_s, u"1"_s, u"--resolution"_s,
                                                   u"100"_s, u"--test-picture"_s, u"Grid"_s})
                                   << QSize(500, 1000);
-        QTest::newRow("three frames") << (QStringList{u"--mode"_s, u"Color"_s, u"--three-pass=yes"_s,
-                                                      u"--resolution"_s, u"100"_s, u"--test-picture"_s,
-                                                      u"Color pattern"_s})
+        QTest::newRow("three frames") << (QStringList{u"--mode"_s, u"Color"_s, u"--three-pass=yes"_s, u"--resolution"_s,
+                                                      u"100"_s, u"--test-picture"_s, u"Color pattern"_s})
                                       << QSize(500, 1000);
         QTest::newRow("height unknown") << (QStringList{u"--mode"_s, u"Gray"_s, u"--hand-scanner=yes"_s,
                                                         u"--resolution"_s, u"100"_s, u"--test-picture"_s, u"Grid"_s})
@@ -149,8 +148,7 @@ private slots:
             QCOMPARE(progress.constLast().at(0).toInt(), 100);
         }
 
-        const QImage reference = test::scanimageReference(
-            QStringList{u"-d"_s, u"test:0"_s} + arguments);
+        const QImage reference = test::scanimageReference(QStringList{u"-d"_s, u"test:0"_s} + arguments);
         QVERIFY(!reference.isNull());
         QCOMPARE(result.image.size(), reference.size());
         QVERIFY(result.image.convertToFormat(QImage::Format_RGB32) == reference.convertToFormat(QImage::Format_RGB32));
