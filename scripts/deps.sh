@@ -16,6 +16,7 @@ run_pkgs=(
 test_pkgs=(
   clang libclang-rt-14-dev
   graphicsmagick libtiff-tools pngcheck netpbm poppler-utils sane-utils
+  openbox xdotool x11-utils xclip
 )
 bench_pkgs=(libvips-tools mate-backgrounds plasma-workspace-wallpapers)
 
