@@ -388,7 +388,7 @@ ScanResult ScanDevice::runScan()
             break; // a device that never ends its frames
     }
     sane_cancel(handle);
-    result.image = builder.image();
+    result.image = builder.takeImage();
     if (result.image.isNull()) {
         result.error = QStringLiteral("The scanner delivered no picture");
         return result;

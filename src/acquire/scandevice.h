@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 namespace pelorin {
 
@@ -113,6 +114,8 @@ public:
     // Asks the running scan to stop; it ends as Cancelled.
     void cancel() { mCancel = true; }
     ScanResult result() const { return mResult; }
+    // The result, leaving none behind (the device then holds no copy of the picture).
+    ScanResult takeResult() { return std::exchange(mResult, {}); }
     // Scans on the calling thread (tools and benchmarks).
     ScanResult scan();
 

@@ -67,6 +67,22 @@ QString ScanImageBuilder::beginFrame(const ScanFrameFormat &format)
     mReceived = 0;
     QByteArray &plane = mPlanes[mPlane];
     plane.clear();
+    mDirect = QImage();
+    if (format.lines > 0 && format.depth == 8 && !separate) {
+        const bool grey = format.kind == ScanFrameFormat::Kind::Gray;
+        QImage direct(format.pixelsPerLine, format.lines, grey ? QImage::Format_Indexed8 : QImage::Format_RGB888);
+        if (!direct.isNull() && direct.bytesPerLine() == format.bytesPerLine) {
+            if (grey) {
+                QList<QRgb> ramp(256);
+                for (int i = 0; i < 256; ++i)
+                    ramp[i] = qRgb(i, i, i);
+                direct.setColorTable(ramp);
+            }
+            mDirect = std::move(direct);
+            mLines = format.lines;
+            return {};
+        }
+    }
     if (format.lines > 0) {
         plane.resize(format.lines * format.bytesPerLine);
         mLines = std::max(mLines, format.lines);
@@ -81,6 +97,10 @@ qint64 ScanImageBuilder::expected() const
 
 char *ScanImageBuilder::reserve(int wanted, int *room)
 {
+    if (!mDirect.isNull()) {
+        *room = int(std::min<qint64>(wanted, mDirect.sizeInBytes() - mReceived));
+        return reinterpret_cast<char *>(mDirect.bits()) + mReceived;
+    }
     QByteArray &plane = mPlanes[mPlane];
     if (mFormat.lines <= 0) {
         const qint64 needed = mReceived + wanted;
@@ -102,7 +122,7 @@ void ScanImageBuilder::commit(int written)
         mLines = std::max<qint64>(mLines, mReceived / mFormat.bytesPerLine);
 }
 
-QImage ScanImageBuilder::image() const
+QImage ScanImageBuilder::takeImage()
 {
     const int width = mFormat.pixelsPerLine;
     const int height = mLines;
@@ -110,6 +130,14 @@ QImage ScanImageBuilder::image() const
         return {};
     const int bpl = mFormat.bytesPerLine;
     const int depth = mFormat.depth;
+    if (!mDirect.isNull()) {
+        QImage image = std::move(mDirect);
+        mDirect = QImage();
+        // Lines that did not arrive are white.
+        const qint64 whole = mReceived / bpl * bpl;
+        std::memset(image.bits() + whole, 0xff, size_t(image.sizeInBytes() - whole));
+        return image;
+    }
     // Lines held by each plane; the rest stays white.
     auto linesIn = [&](int plane) {
         const qint64 bytes = plane == mPlane ? mReceived : mPlanes[plane].size();

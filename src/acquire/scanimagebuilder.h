@@ -38,12 +38,15 @@ public:
 
     // The image of the frames so far: grey scans as 8-bit palette images (1-bit scans as
     // black and white), colour as 24-bit. Lines that did not arrive stay white. Null when
-    // no whole line arrived.
-    QImage image() const;
+    // no whole line arrived. Ends the builder's use.
+    QImage takeImage();
 
 private:
     ScanFrameFormat mFormat;
     QByteArray mPlanes[3]; // Gray or Rgb in [0]; Red, Green, Blue in [0], [1], [2]
+    // An 8-bit grey or colour frame of known height whose lines are laid out as the
+    // image's own is read straight into the image, with no copy afterwards.
+    QImage mDirect;
     bool mStarted = false;
     bool mSeparate = false;
     int mPlane = 0;

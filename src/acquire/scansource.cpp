@@ -12,10 +12,13 @@
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QScopeGuard>
+#include <QTimer>
 
 namespace pelorin {
 
 namespace {
+
+constexpr int kProgressDelayMs = 300;
 
 const QString kNoScanner = QStringLiteral("No scanner was found. Check that it is connected and switched on.");
 
@@ -131,14 +134,16 @@ bool ScanSource::acquire(ImageComponent &component, QWidget *owner)
     progress.setWindowModality(Qt::WindowModal);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    progress.setMinimumDuration(0);
+    progress.setMinimumDuration(kProgressDelayMs);
     QEventLoop loop;
     QObject::connect(device, &ScanDevice::progress, &progress, &QProgressDialog::setValue);
     QObject::connect(&progress, &QProgressDialog::canceled, device, &ScanDevice::cancel);
     QObject::connect(device, &ScanDevice::finished, &loop, &QEventLoop::quit);
     if (!device->startScan())
         return false;
-    progress.show();
+    // A scan that is over at once shows no progress window; a longer one shows it soon,
+    // also while the device warms up and delivers nothing yet.
+    QTimer::singleShot(kProgressDelayMs, &progress, [&progress] { progress.show(); });
     if (device->isScanning())
         loop.exec();
     progress.hide();
@@ -148,7 +153,7 @@ bool ScanSource::acquire(ImageComponent &component, QWidget *owner)
         return false;
     }
 
-    ScanResult result = device->result();
+    ScanResult result = device->takeResult();
     switch (result.status) {
     case ScanResult::Status::Cancelled:
         return false;
