@@ -21,8 +21,9 @@ inline QString saneConfigDir()
     return dir.path();
 }
 
-// Two test devices, scan area up to 300 mm so that A4 fits.
-inline void useSaneTestDevice()
+// Two test devices, scan area up to 300 mm so that A4 fits. With noDevices, the library
+// is configured with no backend at all, so it finds no scanner.
+inline void useSaneTestDevice(bool noDevices = false)
 {
     const QString dir = saneConfigDir();
     auto write = [&](const char *name, const QByteArray &text) {
@@ -30,7 +31,7 @@ inline void useSaneTestDevice()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text);
     };
-    write("dll.conf", "test\n");
+    write("dll.conf", noDevices ? "" : "test\n");
     write("test.conf", "number_of_devices 2\n"
                        "mode Gray\n"
                        "depth 8\n"

@@ -33,6 +33,9 @@ namespace pelorin {
 
 namespace {
 
+// Set in the second run of this program that has no scanner configured.
+constexpr char kNoScannerRun[] = "PELORIN_TEST_NO_SCANNER";
+
 ImageComponent &scan()
 {
     return imageHolders().scanComponent;
@@ -86,7 +89,7 @@ private slots:
     void initTestCase()
     {
         test::isolateSettings();
-        test::useSaneTestDevice();
+        test::useSaneTestDevice(qEnvironmentVariableIsSet(kNoScannerRun));
         createLongLivedWindows();
         MainForm->show();
     }
@@ -95,6 +98,8 @@ private slots:
 
     void init()
     {
+        if (qEnvironmentVariableIsSet(kNoScannerRun))
+            return;
         scanSource().reset();
         test::resetTestDevice();
         ScanForm->hide();
@@ -212,6 +217,28 @@ private slots:
         QCOMPARE(dialogsWhileScanning, 0);
         QVERIFY(user.shown.isEmpty());
         QCOMPARE(scan().picture().size(), before.size());
+    }
+
+    void noScannerIsSaidClearly()
+    {
+        // The library reads its configuration once per process: a second run of this
+        // test program, configured with no scanner, makes the checks.
+        if (!qEnvironmentVariableIsSet(kNoScannerRun)) {
+            QProcess run;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QLatin1String(kNoScannerRun), u"1"_s);
+            run.setProcessEnvironment(env);
+            run.start(QCoreApplication::applicationFilePath(), {u"noScannerIsSaidClearly"_s});
+            QVERIFY(run.waitForFinished(60000));
+            QVERIFY2(run.exitCode() == 0, run.readAllStandardOutput().constData());
+            return;
+        }
+        test::ScriptedUser user;
+        MainForm->SelectTwain1->trigger();
+        ScanForm->ScanItemClick();
+        const QString none = u"No scanner was found. Check that it is connected and switched on."_s;
+        QCOMPARE(user.texts(), (QStringList{none, none, u"Scanning Image Failed"_s}));
+        QVERIFY(user.dialogsRun.isEmpty());
     }
 
     void selectTwainKeepsTheChoice()
