@@ -60,6 +60,16 @@ xcb_window_t topLevelOf(xcb_connection_t *c, xcb_window_t root, xcb_window_t win
     return window;
 }
 
+// Whether window exists, is shown and is an ordinary window (window managers may leave
+// _NET_ACTIVE_WINDOW naming a window hidden or destroyed since, and park the focus on a
+// tiny window of their own when nothing has it).
+bool viewable(xcb_connection_t *c, xcb_window_t window)
+{
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && !attributes->override_redirect;
+}
+
 } // namespace
 
 std::optional<ForegroundWindow> foregroundWindow()
@@ -74,6 +84,8 @@ std::optional<ForegroundWindow> foregroundWindow()
     bool managed = false;
     if (const auto active = cardinals(c, root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, 1); !active.empty()) {
         window = active.front();
+        if (window != XCB_WINDOW_NONE && !viewable(c, window))
+            window = XCB_WINDOW_NONE;
         managed = window != XCB_WINDOW_NONE;
     }
     if (window == XCB_WINDOW_NONE) {
@@ -82,6 +94,8 @@ std::optional<ForegroundWindow> foregroundWindow()
         if (focus && focus->focus != XCB_WINDOW_NONE && focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT &&
             focus->focus != root)
             window = topLevelOf(c, root, focus->focus);
+        if (window != XCB_WINDOW_NONE && !viewable(c, window))
+            window = XCB_WINDOW_NONE;
     }
     if (window == XCB_WINDOW_NONE)
         return std::nullopt;

@@ -20,6 +20,10 @@ void TMainForm::Acquire1Click()
     ScanForm->activateWindow();
     ScanForm->setStatusText(QStringLiteral("Scanning Image"));
     scanSource().acquire(imageHolders().scanComponent, this);
+    // The scanner's dialogs belong to this window, which comes to the front when they
+    // close; the scan window is where the picture is.
+    ScanForm->raise();
+    ScanForm->activateWindow();
 }
 
 void TMainForm::SelectTwain1Click()

@@ -61,6 +61,7 @@ TScanOptionsForm::TScanOptionsForm(ScanDevice &device, QWidget *owner) : QDialog
     auto *layout = new QVBoxLayout(this);
     mScroll = new QScrollArea(this);
     mScroll->setWidgetResizable(true);
+    mScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(mScroll, 1);
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *scan = buttons->addButton(QStringLiteral("Scan"), QDialogButtonBox::AcceptRole);
@@ -134,6 +135,8 @@ QWidget *TScanOptionsForm::makeField(const ScanOption &option, QWidget *parent)
     case ScanOption::Type::String: {
         if (option.constraint == ScanOption::Constraint::StringList) {
             auto *list = new QComboBox(parent);
+            list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            list->setMinimumContentsLength(12);
             list->addItems(option.strings);
             list->setCurrentIndex(int(option.strings.indexOf(value.toString())));
             connect(list, &QComboBox::activated, this, [this, index, list](int) { apply(index, list->currentText()); });
