@@ -1,7 +1,8 @@
 // Scanning speed: an A4 page at 300 dpi in colour from the scanner library's test device,
 // from the Scan button of the settings dialog to the picture painted in the scan window,
 // against the library's own command-line frontend (scanimage) writing the same scan to a
-// file, in the same run. Prints the median of several runs of each and their ratio.
+// file, in the same run. Prints the median of several runs of each, taken in turn, and
+// their ratio.
 
 #include "acquire/scanform.h"
 #include "acquire/scanimageview.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 11;
 
 double median(QList<double> values)
 {
@@ -108,22 +109,20 @@ int main(int argc, char **argv)
         dialog.findChild<QPushButton *>(QStringLiteral("ScanButton"))->click();
     });
 
-    QList<double> ours;
+    // The two alternate, so that the load of a shared machine weighs on both alike.
+    QTemporaryDir out;
+    QList<double> ours, reference;
     QSize size;
     for (int run = 0; run < kRuns; ++run) {
         pelorin::scanSource().acquire(pelorin::imageHolders().scanComponent, pelorin::ScanForm);
         pelorin::ScanForm->PMultiImage1->repaint();
         ours.append(double(clock.nsecsElapsed()) / 1e6);
         size = pelorin::imageHolders().scanComponent.picture().size();
-    }
-    if (!user.shown.isEmpty()) {
-        std::fprintf(stderr, "the scan failed: %s\n", qPrintable(user.texts().join(QStringLiteral(" / "))));
-        return 1;
-    }
+        if (!user.shown.isEmpty()) {
+            std::fprintf(stderr, "the scan failed: %s\n", qPrintable(user.texts().join(QStringLiteral(" / "))));
+            return 1;
+        }
 
-    QTemporaryDir out;
-    QList<double> reference;
-    for (int run = 0; run < kRuns; ++run) {
         QProcess scanimage;
         QElapsedTimer timer;
         timer.start();
