@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -295,7 +296,16 @@ bool ScanDevice::startScan()
     mCancel = false;
     mResult = {};
     mWorker = QtConcurrent::run([this] {
-        ScanResult result = runScan();
+        ScanResult result;
+        try {
+            result = runScan();
+        } catch (const std::bad_alloc &) {
+            sane_cancel(handleOf(mHandle));
+            result.error = QStringLiteral("There is not enough memory for the scan");
+        } catch (...) {
+            sane_cancel(handleOf(mHandle));
+            result.error = QStringLiteral("The scan broke off");
+        }
         QMetaObject::invokeMethod(
             this,
             [this, result = std::move(result)]() mutable {
