@@ -17,7 +17,7 @@ test_pkgs=(
   clang libclang-rt-14-dev
   graphicsmagick libtiff-tools pngcheck netpbm poppler-utils sane-utils
   clang-format dbus at-spi2-core python3-pyatspi
-  xclip
+  openbox xdotool x11-utils xclip
 )
 bench_pkgs=(libvips-tools mate-backgrounds plasma-workspace-wallpapers)
 

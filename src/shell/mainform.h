@@ -37,6 +37,7 @@ class ImageListView;
 class PanelRow;
 class PanelStatusBar;
 class SettingsStore;
+class SysHotKey;
 class ThumbnailMaker;
 struct SizeLimit;
 
@@ -153,6 +154,19 @@ public:
     void ToClipboard1Click();
     void Fonts1Click();
     void connectOutputCommands();
+
+    // ---- Scanning and screen capture (src/acquire/mainform_acquire.cpp) ----
+    void Acquire1Click();
+    void SelectTwain1Click();
+    void ScreenCapture1Click();
+    void WindowCapture1Click();
+    void ClientCapture1Click();
+    void SysHotKey1HotKey();
+    void SysHotKey2HotKey();
+    void SysHotKey3HotKey();
+    void connectAcquireCommands();
+    // The hot keys of the three capture kinds (screen, window, client area).
+    SysHotKey *SysHotKey1 = nullptr, *SysHotKey2 = nullptr, *SysHotKey3 = nullptr;
 
     // ---- Components ----
     QFrame *Panel2 = nullptr;

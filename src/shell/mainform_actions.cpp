@@ -81,6 +81,7 @@ void TMainForm::connectHandlers()
     connect(HeaderControl1, &QHeaderView::sectionResized, this,
             guarded([this](int, int, int) { HeaderControl1SectionResize(); }));
     connectOutputCommands();
+    connectAcquireCommands();
 }
 
 } // namespace pelorin
