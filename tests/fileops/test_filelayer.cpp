@@ -280,6 +280,22 @@ private slots:
         QCOMPARE(readFile(disk.path() + QStringLiteral("/other.jpg")), QByteArray("other"));
     }
 
+    // A symbolic link in the list: a copy carries the content it points at; removing it
+    // removes the link, never the picture.
+    void symbolicLink()
+    {
+        QDir().mkpath(path(QStringLiteral("to")));
+        writeFile(path(QStringLiteral("real.jpg")), "real");
+        QVERIFY(QFile::link(path(QStringLiteral("real.jpg")), path(QStringLiteral("link.jpg"))));
+        QVERIFY(files::copyFile(path(QStringLiteral("link.jpg")), path(QStringLiteral("to/link.jpg")), Replace::Never,
+                                false));
+        QVERIFY(!QFileInfo(path(QStringLiteral("to/link.jpg"))).isSymLink());
+        QCOMPARE(readFile(path(QStringLiteral("to/link.jpg"))), QByteArray("real"));
+        QVERIFY(files::sameFile(path(QStringLiteral("link.jpg")), path(QStringLiteral("real.jpg"))));
+        QVERIFY(files::removeFile(path(QStringLiteral("link.jpg"))));
+        QCOMPARE(readFile(path(QStringLiteral("real.jpg"))), QByteArray("real"));
+    }
+
     void renameNeverReplaces()
     {
         writeFile(path(QStringLiteral("a.jpg")), "A");
@@ -346,7 +362,11 @@ private slots:
         QCOMPARE(trash, path(QStringLiteral("data/Trash")));
         QCOMPARE(readFile(trash + QStringLiteral("/files/") + name), QByteArray("P"));
         const QByteArray info = readFile(trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo"));
-        QVERIFY2(info.contains("Path=" + QUrl::toPercentEncoding(path(name), "/")), info.constData());
+        // The original path, percent-encoded or not.
+        const qsizetype at = info.indexOf("\nPath=");
+        QVERIFY2(at >= 0, info.constData());
+        const QByteArray recorded = info.mid(at + 6).split('\n').first();
+        QCOMPARE(QUrl::fromPercentEncoding(recorded), path(name));
 
         // Refused by the trash (here by the seam): reported, still in place.
         writeFile(path(QStringLiteral("stays.jpg")), "S");
