@@ -44,7 +44,17 @@ class TestMainFormFileOps : public QObject
         auto *view = mForm->ListView1->findChild<QListView *>();
         view->clearSelection();
         for (int row : rows)
-            view->selectionModel()->select(view->model()->index(row, 0), QItemSelectionModel::Select);
+            view->selectionModel()->select(view->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    // Selects the items with these captions.
+    void selectNames(QStringList names)
+    {
+        QList<int> rows;
+        for (int row = 0; row < mForm->ListView1->count(); ++row)
+            if (names.contains(mForm->ListView1->caption(row)))
+                rows << row;
+        select(rows);
     }
     void list(QStringList names)
     {
@@ -112,7 +122,7 @@ private slots:
     {
         list({QStringLiteral("a.bmp"), QStringLiteral("b.bmp"), QStringLiteral("c.bmp"), QStringLiteral("d.bmp")});
         QCOMPARE(headerCount(), QStringLiteral("4 Files"));
-        select({0, 2});
+        selectNames({QStringLiteral("a.bmp"), QStringLiteral("c.bmp")});
         mUser->onDialog(QStringLiteral("CopyForm"), [this](QDialog &dialog) {
             CopyForm->Edit1->setText(dir() + QStringLiteral("moved"));
             CopyForm->OkButton->click();
@@ -128,7 +138,7 @@ private slots:
         QVERIFY(mForm->ListView1->isEnabled());
 
         mForm->RecycleFiles1->setChecked(true);
-        select({1});
+        selectNames({QStringLiteral("d.bmp")});
         mForm->Delete1->trigger();
         QCOMPARE(headerCount(), QStringLiteral("1 File"));
         QCOMPARE(mForm->ListView1->caption(0), QStringLiteral("b.bmp"));
