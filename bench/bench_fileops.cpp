@@ -7,7 +7,7 @@
 // on the file system of $TMPDIR (or /tmp); the trash is a private one on that file
 // system. The sources are read once before timing so that both sides copy from the page
 // cache, and the written data is synced between runs (not timed). Each figure is the
-// median of three runs, ours and the other tool alternating.
+// median of five runs, ours and the other tool taking turns to go first.
 //
 // Goals: Copy at most 1.1 times cp; Move of the same files within one file system and
 // Delete to the trash each under 1 s.
@@ -40,6 +40,7 @@ namespace {
 
 constexpr int kFiles = 200;
 constexpr qint64 kFileSize = 5 * 1024 * 1024;
+constexpr int kRounds = 5;
 
 QByteArray photographBytes()
 {
@@ -117,6 +118,7 @@ public:
         CopyForm = new TCopyForm;
         mForm = std::make_unique<TMainForm>();
         mForm->NoThumbs1->setChecked(true);
+        appState().ExtFilter = QStringLiteral("jpg");
     }
     ~Bench()
     {
@@ -129,7 +131,11 @@ public:
     double run(const QString &dir, QAction *action, const QString &target)
     {
         mForm->DirTree1->setDirectory(dir);
+        mForm->UpdateListbox(); // also when dir was current already
         mForm->ListView1->selectAll();
+        if (mForm->ListView1->selectedRows().size() != kFiles)
+            std::fprintf(stderr, "bench_fileops: %lld files listed in %s\n", qlonglong(mForm->ListView1->count()),
+                         qPrintable(dir));
         mUser.onDialog(QStringLiteral("CopyForm"), [target](QDialog &) {
             CopyForm->Edit1->setText(target);
             CopyForm->OkButton->click();
@@ -138,7 +144,7 @@ public:
         timer.start();
         action->trigger();
         const double seconds = timer.nsecsElapsed() / 1e9;
-        if (!mUser.shown.isEmpty())
+        if (!mUser.shown.isEmpty() && mUser.shown.last().kind == MessageKind::Error)
             std::fprintf(stderr, "message: %s\n", qPrintable(mUser.shown.last().text));
         mUser.shown.clear();
         return seconds;
@@ -171,26 +177,58 @@ int main(int argc, char **argv)
                 qPrintable(root.path()));
     Bench bench(root.path());
 
+    // The order alternates between rounds: the disk's write-back of one run slows
+    // whichever runs next, so neither side always comes first.
     QList<double> ours, cp;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         const QString a = root.filePath(QStringLiteral("copy-ours-%1").arg(round));
         const QString b = root.filePath(QStringLiteral("copy-cp-%1").arg(round));
         QDir().mkpath(a);
         QDir().mkpath(b);
-        warm(src);
-        ::sync();
-        ours << bench.run(src, bench.form().Copy1, a);
-        ::sync();
-        warm(src);
-        cp << runTool(QStringLiteral("cp"), QStringList{QStringLiteral("--")} + photographs(src) + QStringList{b});
-        ::sync();
+        auto runOurs = [&] {
+            ::sync();
+            warm(src);
+            ours << bench.run(src, bench.form().Copy1, a);
+        };
+        auto runCp = [&] {
+            ::sync();
+            warm(src);
+            cp << runTool(QStringLiteral("cp"), QStringList{QStringLiteral("--")} + photographs(src) + QStringList{b});
+        };
+        if (round % 2 == 0) {
+            runOurs();
+            runCp();
+        } else {
+            runCp();
+            runOurs();
+        }
         QDir(a).removeRecursively();
         QDir(b).removeRecursively();
-        ::sync();
     }
+    ::sync();
+    for (int round = 0; round < kRounds; ++round)
+        std::printf("  round %d: Copy1Click %.3f s, cp %.3f s\n", round + 1, ours[round], cp[round]);
     const double copyRatio = median(ours) / median(cp);
     std::printf("copy   Copy1Click %.3f s   cp %.3f s   ratio %.2f (goal <= 1.10)\n", median(ours), median(cp),
                 copyRatio);
+
+    // Replacing: every file exists in the target, each question is answered OK, and each
+    // copy is flushed before it takes the old file's place (cp overwrites in place).
+    {
+        const QString there = root.filePath(QStringLiteral("replace"));
+        QDir().mkpath(there);
+        runTool(QStringLiteral("cp"), QStringList{QStringLiteral("--")} + photographs(src) + QStringList{there});
+        ::sync();
+        warm(src);
+        const double replace = bench.run(src, bench.form().Copy1, there);
+        ::sync();
+        warm(src);
+        const double cpReplace =
+            runTool(QStringLiteral("cp"), QStringList{QStringLiteral("--")} + photographs(src) + QStringList{there});
+        std::printf("replace Copy1Click %.3f s (flushed)   cp %.3f s (in place)\n", replace, cpReplace);
+        QDir(there).removeRecursively();
+        ::sync();
+    }
 
     QList<double> moveOurs, moveMv;
     for (int round = 0; round < 3; ++round) {
@@ -205,6 +243,7 @@ int main(int argc, char **argv)
 
     bench.form().RecycleFiles1->setChecked(true);
     bench.form().DirTree1->setDirectory(src);
+    bench.form().UpdateListbox();
     bench.form().ListView1->selectAll();
     QElapsedTimer timer;
     timer.start();
