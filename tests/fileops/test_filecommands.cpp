@@ -257,6 +257,27 @@ private slots:
         QCOMPARE(entries(disk.path()), (QStringList{QStringLiteral("big.jpg"), QStringLiteral("small.jpg")}));
     }
 
+    // The listed directory removed before the command: the main window's command ends
+    // with the default error box before anything happens; the search window reports each
+    // file and goes on.
+    void sourceDirectoryRemoved()
+    {
+        auto main = listing(HostKind::Main, {1});
+        auto search = listing(HostKind::Search, {1, 2});
+        QDir(src()).removeRecursively();
+        mUser->onDialog(QStringLiteral("CopyForm"), typePath(dst()));
+        QVERIFY_THROWS_EXCEPTION(InOutError, copyCommand(*main, CopyMode::Move));
+        QVERIFY(mUser->dialogsRun.isEmpty());
+        QCOMPARE(main->items.size(), 10);
+
+        copyCommand(*search, CopyMode::Copy);
+        QCOMPARE(mUser->texts(),
+                 (QStringList{QStringLiteral("Path Does Not Exist ") + dst() + QStringLiteral(" Create ?"),
+                              QStringLiteral("Error copying file ") + src() + QStringLiteral("/a1.jpg"),
+                              QStringLiteral("Error copying file ") + src() + QStringLiteral("/a2.jpg")}));
+        QCOMPARE(search->messages.last(), QStringLiteral("Operation Completed"));
+    }
+
     void deleteFiles_data()
     {
         QTest::addColumn<HostKind>("kind");

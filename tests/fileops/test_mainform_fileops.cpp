@@ -41,11 +41,13 @@ class TestMainFormFileOps : public QObject
     QString headerCount() const { return mForm->HeaderControl1->model()->headerData(1, Qt::Horizontal).toString(); }
     void select(QList<int> rows)
     {
+        // As a person does it: Ctrl and a click on each item.
         auto *view = mForm->ListView1->findChild<QListView *>();
         view->clearSelection();
         for (int row : rows)
-            view->selectionModel()->select(view->model()->index(row, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              view->visualRect(view->model()->index(row, 0)).center());
+        QCOMPARE(mForm->ListView1->selectedRows(), rows);
     }
     // Selects the items with these captions.
     void selectNames(QStringList names)
@@ -87,6 +89,7 @@ private slots:
         mUser = std::make_unique<ScriptedUser>();
         mForm = std::make_unique<TMainForm>();
         mForm->NoThumbs1->setChecked(true);
+        mForm->show();
         mOpened.clear();
         setDesktopOpener([this](const QString &path) { mOpened << path; });
     }
