@@ -6,7 +6,8 @@
 // file holds wallpaper bytes up to 5 MB. Everything happens in one temporary directory
 // on the file system of $TMPDIR (or /tmp); the trash is a private one on that file
 // system. The sources are read once before timing so that both sides copy from the page
-// cache, and the written data is synced between runs (not timed). Each figure is the
+// cache, and the written data is synced between runs and the disk given two seconds to
+// settle (not timed). Each figure is the
 // median of five runs, ours and the other tool taking turns to go first.
 //
 // Goals: Copy at most 1.1 times cp; Move of the same files within one file system and
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -104,6 +106,19 @@ double runTool(const QString &program, QStringList arguments)
     return seconds;
 }
 
+// Flushes what earlier runs wrote and lets the disk settle, so a run does not pay for
+// the write-back of the one before it.
+void settle()
+{
+    ::sync();
+    QThread::sleep(2);
+}
+
+double minimum(const QList<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -177,23 +192,26 @@ int main(int argc, char **argv)
                 qPrintable(root.path()));
     Bench bench(root.path());
 
-    // The order alternates between rounds: the disk's write-back of one run slows
-    // whichever runs next, so neither side always comes first.
+    // The order alternates between rounds, and each run's copies are removed before the
+    // next run starts: a second gigabyte written while the first is still cached runs
+    // several times slower here whichever tool writes it.
     QList<double> ours, cp;
     for (int round = 0; round < kRounds; ++round) {
-        const QString a = root.filePath(QStringLiteral("copy-ours-%1").arg(round));
-        const QString b = root.filePath(QStringLiteral("copy-cp-%1").arg(round));
-        QDir().mkpath(a);
-        QDir().mkpath(b);
+        const QString target = root.filePath(QStringLiteral("copy"));
         auto runOurs = [&] {
-            ::sync();
+            QDir().mkpath(target);
+            settle();
             warm(src);
-            ours << bench.run(src, bench.form().Copy1, a);
+            ours << bench.run(src, bench.form().Copy1, target);
+            QDir(target).removeRecursively();
         };
         auto runCp = [&] {
-            ::sync();
+            QDir().mkpath(target);
+            settle();
             warm(src);
-            cp << runTool(QStringLiteral("cp"), QStringList{QStringLiteral("--")} + photographs(src) + QStringList{b});
+            cp << runTool(QStringLiteral("cp"),
+                          QStringList{QStringLiteral("--")} + photographs(src) + QStringList{target});
+            QDir(target).removeRecursively();
         };
         if (round % 2 == 0) {
             runOurs();
@@ -202,15 +220,13 @@ int main(int argc, char **argv)
             runCp();
             runOurs();
         }
-        QDir(a).removeRecursively();
-        QDir(b).removeRecursively();
     }
     ::sync();
     for (int round = 0; round < kRounds; ++round)
         std::printf("  round %d: Copy1Click %.3f s, cp %.3f s\n", round + 1, ours[round], cp[round]);
     const double copyRatio = median(ours) / median(cp);
-    std::printf("copy   Copy1Click %.3f s   cp %.3f s   ratio %.2f (goal <= 1.10)\n", median(ours), median(cp),
-                copyRatio);
+    std::printf("copy   Copy1Click %.3f s   cp %.3f s   ratio %.2f (goal <= 1.10); fastest %.3f s against %.3f s\n",
+                median(ours), median(cp), copyRatio, minimum(ours), minimum(cp));
 
     // Replacing: every file exists in the target, each question is answered OK, and each
     // copy is flushed before it takes the old file's place (cp overwrites in place).
