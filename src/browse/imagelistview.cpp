@@ -87,6 +87,9 @@ ImageListView::ImageListView(QWidget *parent) : QWidget(parent), d(std::make_uni
     for (QAbstractItemView *view :
          {static_cast<QAbstractItemView *>(d->icons), static_cast<QAbstractItemView *>(d->report)}) {
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        // A click selects the whole row (every column), so that selectedRows() and
+        // isSelected() see items picked by hand in the icon style too.
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
         view->setDragEnabled(true);
         view->setDragDropMode(QAbstractItemView::DragOnly);

@@ -1,7 +1,13 @@
 #pragma once
-// TDriveDialog: the drive information dialog; created at start-up and kept for the whole run.
+// TDriveDialog: facts about the drive (file system) of the working directory: its path,
+// size, free and used space and type. Created at start-up, refilled at every showing.
 
 #include <QDialog>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
 
 namespace pelorin {
 
@@ -11,6 +17,16 @@ class TDriveDialog : public QDialog
 public:
     explicit TDriveDialog(QWidget *parent = nullptr);
     ~TDriveDialog() override;
+
+    void FormActivate();
+
+    QLabel *Path, *Size, *Free, *Used, *Removable;
+    QPushButton *OkButton;
+    QMenu *PopupMenu1;
+    QAction *CloseWindow1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 
 extern TDriveDialog *DriveDialog;

@@ -168,6 +168,20 @@ public:
     // The hot keys of the three capture kinds (screen, window, client area).
     SysHotKey *SysHotKey1 = nullptr, *SysHotKey2 = nullptr, *SysHotKey3 = nullptr;
 
+    // ---- File management (src/fileops/mainform_fileops.cpp) ----
+    // Copy or move by the control that fired it (MoveButton, Move1, Move2 move).
+    void Copy1Click(QObject *Sender);
+    void Delete1Click();
+    void Rename1Click();
+    void ListView1Edited(int row, const QString &text);
+    void Properties2Click();
+    void LaunchApp1Click();
+    void CreateDirectory1Click();
+    void Delete3Click();
+    void Explore1Click();
+    void HeaderControl1SectionClick(int section);
+    void connectFileCommands();
+
     // ---- Components ----
     QFrame *Panel2 = nullptr;
     QFrame *Panel1 = nullptr;

@@ -82,6 +82,7 @@ void TMainForm::connectHandlers()
             guarded([this](int, int, int) { HeaderControl1SectionResize(); }));
     connectOutputCommands();
     connectAcquireCommands();
+    connectFileCommands();
 }
 
 } // namespace pelorin
