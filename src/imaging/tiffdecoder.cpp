@@ -125,7 +125,9 @@ Result readTiff(QByteArrayView data)
     uint16_t *extraTypes = nullptr;
     TIFFGetFieldDefaulted(file.get(), TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
 
-    QImage image(int(width), int(height), QImage::Format_ARGB32);
+    // libtiff hands out colour multiplied by alpha whatever the file stores (it multiplies
+    // unassociated alpha itself), so a file with alpha is taken in as premultiplied.
+    QImage image(int(width), int(height), extra ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image.isNull())
         return {{}, Status::TooLarge};
     // Pixels a damaged file does not reach stay black (clear when the file has alpha).
@@ -137,11 +139,15 @@ Result readTiff(QByteArrayView data)
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
         for (uint32_t x = 0; x < width; ++x) {
             const uint32_t p = row[x];
-            row[x] = qRgba(int(TIFFGetR(p)), int(TIFFGetG(p)), int(TIFFGetB(p)), int(TIFFGetA(p)));
+            const int a = extra ? int(TIFFGetA(p)) : 255;
+            // Associated alpha a broken file stores below its colour would overflow
+            // every later blend: colour is capped at alpha.
+            row[x] =
+                qRgba(std::min(int(TIFFGetR(p)), a), std::min(int(TIFFGetG(p)), a), std::min(int(TIFFGetB(p)), a), a);
         }
     }
-    if (extra == 0)
-        image.reinterpretAsFormat(QImage::Format_RGB32); // every alpha is opaque
+    if (extra)
+        image.convertTo(QImage::Format_ARGB32);
     return {oriented(image, orientation), ok ? Status::Ok : Status::Damaged};
 }
 

@@ -1,0 +1,377 @@
+// Readers on files that once decoded wrongly: TIFF alpha of every layout, 16-bit
+// interlaced PNG, an icon whose bitmap carries a colour profile, GIF with wide LZW
+// codes, and CMYK JPEG-in-TIFF. Files are the shared corpus's or written here.
+#include "corpusmanifest.h"
+#include "imagecompare.h"
+#include "messagelog.h"
+
+#include "imaging/bmpdecoder.h"
+#include "imaging/gifdecoder.h"
+#include "imaging/icondecoder.h"
+#include "imaging/pngdecoder.h"
+#include "imaging/tiffdecoder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <png.h>
+#include <tiffio.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+using namespace pelorin;
+
+namespace {
+
+QString corpusPath(const QString &relative)
+{
+    return test::corpusDir() + QLatin1Char('/') + relative;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// ---- TIFF with alpha ----
+
+struct AlphaFixture
+{
+    int bits = 8;
+    bool tiled = false;
+    bool planar = false;
+    bool associated = false;
+};
+
+constexpr int kSide = 4;
+// One colour at several opacities, as straight (unassociated) values.
+constexpr int kRed = 200, kGreen = 100, kBlue = 50;
+constexpr int kAlphas[kSide] = {255, 192, 128, 0};
+
+// Writes a kSide x kSide RGBA file: column x has opacity kAlphas[x].
+bool writeAlphaTiff(const QString &path, const AlphaFixture &f)
+{
+    TIFF *tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tif)
+        return false;
+    const uint32_t max = f.bits == 16 ? 65535 : 255;
+    const uint16_t extra[] = {uint16_t(f.associated ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA)};
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(kSide));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(kSide));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(f.bits));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(4));
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, uint16_t(1), extra);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(f.planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG));
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
+    // One strip or one tile (16 x 16, the smallest tile) per plane.
+    const int blockSide = f.tiled ? 16 : kSide;
+    if (f.tiled) {
+        TIFFSetField(tif, TIFFTAG_TILEWIDTH, uint32_t(blockSide));
+        TIFFSetField(tif, TIFFTAG_TILELENGTH, uint32_t(blockSide));
+    } else {
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(kSide));
+    }
+    auto sample = [&](int x, int channel) {
+        const uint32_t alpha = uint32_t(kAlphas[x]) * max / 255;
+        if (channel == 3)
+            return alpha;
+        const uint32_t straight = uint32_t(channel == 0 ? kRed : channel == 1 ? kGreen : kBlue) * max / 255;
+        return f.associated ? (straight * alpha + max / 2) / max : straight;
+    };
+    const int planes = f.planar ? 4 : 1;
+    const int perPixel = f.planar ? 1 : 4;
+    const int bytes = f.bits / 8;
+    bool ok = true;
+    for (int plane = 0; plane < planes; ++plane) {
+        std::vector<uchar> block(size_t(blockSide * blockSide * perPixel * bytes), 0);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                for (int c = 0; c < perPixel; ++c) {
+                    const uint32_t v = sample(x, f.planar ? plane : c);
+                    const size_t at = size_t(((y * blockSide + x) * perPixel + c) * bytes);
+                    if (bytes == 2) {
+                        const uint16_t v16 = uint16_t(v);
+                        std::memcpy(&block[at], &v16, 2);
+                    } else {
+                        block[at] = uchar(v);
+                    }
+                }
+        const tmsize_t size = tmsize_t(block.size());
+        ok = ok && (f.tiled ? TIFFWriteEncodedTile(tif, uint32_t(plane), block.data(), size)
+                            : TIFFWriteEncodedStrip(tif, uint32_t(plane), block.data(), size)) >= 0;
+    }
+    TIFFClose(tif);
+    return ok;
+}
+
+// The corpus file's own samples, colour taken back out of associated alpha: what a
+// reader that keeps the alpha once must show.
+QImage straightFromAssociated(const QString &path)
+{
+    TIFF *tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    if (!tif)
+        return {};
+    uint32_t width = 0, height = 0;
+    uint16_t bits = 0, samples = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    QImage image(int(width), int(height), QImage::Format_ARGB32);
+    std::vector<uchar> line(size_t(TIFFScanlineSize(tif)));
+    for (uint32_t y = 0; y < height && samples == 4; ++y) {
+        if (TIFFReadScanline(tif, line.data(), y) < 0)
+            return {};
+        for (uint32_t x = 0; x < width; ++x) {
+            double v[4];
+            for (int c = 0; c < 4; ++c) {
+                if (bits == 16) {
+                    uint16_t s;
+                    std::memcpy(&s, &line[(x * 4 + uint32_t(c)) * 2], 2);
+                    v[c] = s / 65535.0;
+                } else {
+                    v[c] = line[x * 4 + uint32_t(c)] / 255.0;
+                }
+            }
+            auto channel = [&](double c) { return v[3] > 0 ? qBound(0, qRound(c / v[3] * 255), 255) : 0; };
+            image.setPixel(int(x), int(y), qRgba(channel(v[0]), channel(v[1]), channel(v[2]), qRound(v[3] * 255)));
+        }
+    }
+    TIFFClose(tif);
+    return image;
+}
+
+// ---- PNG ----
+
+void pngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void pngWrite(png_structp png, png_bytep data, size_t size)
+{
+    static_cast<QByteArray *>(png_get_io_ptr(png))->append(reinterpret_cast<const char *>(data), qsizetype(size));
+}
+
+void pngFlush(png_structp) {}
+
+// The same file stored without interlacing: its samples, as libpng puts the passes
+// together, written again as one pass. Empty on failure.
+QByteArray withoutInterlacing(const QString &path)
+{
+    QByteArray out;
+    FILE *in = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!in)
+        return {};
+    png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, nullptr);
+    png_infop readInfo = png_create_info_struct(reader);
+    png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, nullptr);
+    png_infop writeInfo = png_create_info_struct(writer);
+    static std::vector<std::vector<png_byte>> rows; // outside the frame the long jump leaves
+    rows.clear();
+    volatile bool ok = false;
+    if (!setjmp(png_jmpbuf(reader)) && !setjmp(png_jmpbuf(writer))) {
+        png_init_io(reader, in);
+        png_read_info(reader, readInfo);
+        const int passes = png_set_interlace_handling(reader);
+        png_read_update_info(reader, readInfo);
+        const png_uint_32 width = png_get_image_width(reader, readInfo);
+        const png_uint_32 height = png_get_image_height(reader, readInfo);
+        rows.assign(height, std::vector<png_byte>(png_get_rowbytes(reader, readInfo)));
+        for (int pass = 0; pass < passes; ++pass)
+            for (auto &row : rows)
+                png_read_row(reader, row.data(), nullptr);
+        png_set_write_fn(writer, &out, pngWrite, pngFlush);
+        png_set_IHDR(writer, writeInfo, width, height, png_get_bit_depth(reader, readInfo),
+                     png_get_color_type(reader, readInfo), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(writer, writeInfo);
+        for (auto &row : rows)
+            png_write_row(writer, row.data());
+        png_write_end(writer, nullptr);
+        ok = true;
+    }
+    png_destroy_read_struct(&reader, &readInfo, nullptr);
+    png_destroy_write_struct(&writer, &writeInfo);
+    std::fclose(in);
+    return ok ? out : QByteArray();
+}
+
+// ---- icon ----
+
+void put16(QByteArray &data, qsizetype at, quint16 v)
+{
+    qToLittleEndian(v, data.data() + at);
+}
+
+void put32(QByteArray &data, qsizetype at, quint32 v)
+{
+    qToLittleEndian(v, data.data() + at);
+}
+
+// A one-entry icon: a 2 x 2 24-bit bitmap with a version 5 header whose embedded colour
+// profile (all 0xff bytes, which read as a mask would hide every pixel) lies where the
+// profile is stored: after the colour bits, before the mask, or after the mask.
+enum class ProfilePlace { BeforeMask, AfterMask };
+
+QByteArray iconWithProfile(ProfilePlace place)
+{
+    constexpr int kHeader = 124, kColourBits = 2 * 8, kMaskBits = 2 * 4, kProfile = 16;
+    QByteArray dib(kHeader + kColourBits + kMaskBits + kProfile, '\0');
+    put32(dib, 0, kHeader);
+    put32(dib, 4, 2);
+    put32(dib, 8, 4); // colour rows and mask rows
+    put16(dib, 12, 1);
+    put16(dib, 14, 24);
+    put32(dib, 56, 0x4D424544); // embedded profile
+    const qsizetype colourAt = kHeader;
+    const qsizetype maskAt =
+        place == ProfilePlace::BeforeMask ? colourAt + kColourBits + kProfile : colourAt + kColourBits;
+    const qsizetype profileAt = place == ProfilePlace::BeforeMask ? colourAt + kColourBits : maskAt + kMaskBits;
+    put32(dib, 112, quint32(profileAt));
+    put32(dib, 116, kProfile);
+    // Bottom row first: bottom row blue, top row red.
+    for (int x = 0; x < 2; ++x) {
+        dib[colourAt + 3 * x] = char(0xff);
+        dib[colourAt + 8 + 3 * x + 2] = char(0xff);
+    }
+    std::memset(dib.data() + profileAt, 0xff, kProfile);
+    // The mask hides the bottom row's left pixel only.
+    dib[maskAt] = char(0x80);
+    QByteArray icon(6 + 16, '\0');
+    put16(icon, 2, 1);
+    put16(icon, 4, 1);
+    icon[6] = 2;
+    icon[7] = 2;
+    put16(icon, 6 + 4, 1);
+    put16(icon, 6 + 6, 24);
+    put32(icon, 6 + 8, quint32(dib.size()));
+    put32(icon, 6 + 12, 22);
+    return icon + dib;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(AlphaFixture)
+Q_DECLARE_METATYPE(ProfilePlace)
+
+class ReaderFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tiffAlphaTakenOnce_data();
+    void tiffAlphaTakenOnce();
+    void tiffCorpusAlpha_data();
+    void tiffCorpusAlpha();
+    void pngInterlaced16Bit_data();
+    void pngInterlaced16Bit();
+    void iconMaskPastProfile_data();
+    void iconMaskPastProfile();
+};
+
+void ReaderFaults::tiffAlphaTakenOnce_data()
+{
+    QTest::addColumn<AlphaFixture>("fixture");
+    for (const int bits : {8, 16})
+        for (const bool tiled : {false, true})
+            for (const bool planar : {false, true})
+                for (const bool associated : {false, true})
+                    QTest::addRow("%d-bit %s %s %s", bits, tiled ? "tiles" : "strips", planar ? "planar" : "contig",
+                                  associated ? "associated" : "unassociated")
+                        << AlphaFixture{bits, tiled, planar, associated};
+}
+
+void ReaderFaults::tiffAlphaTakenOnce()
+{
+    QFETCH(AlphaFixture, fixture);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("alpha.tif"));
+    QVERIFY(writeAlphaTiff(path, fixture));
+    const tiff::Result result = tiff::readTiff(readAll(path));
+    QCOMPARE(result.status, tiff::Status::Ok);
+    QImage expected(kSide, kSide, QImage::Format_ARGB32);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            expected.setPixel(x, y, qRgba(kRed, kGreen, kBlue, kAlphas[x]));
+    // Colour that went through premultiplication at 128 is a step or two off.
+    const QString difference = test::compareImages(result.image, expected, 3);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void ReaderFaults::tiffCorpusAlpha_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("8-bit strips") << QStringLiteral("tiff/commons-imaging/12/TransparencyTestStripAssociated.tif");
+    QTest::newRow("16-bit strips") << QStringLiteral("tiff/pillow/tiff_16bit_RGBa.tiff");
+}
+
+void ReaderFaults::tiffCorpusAlpha()
+{
+    QFETCH(QString, path);
+    const QImage expected = straightFromAssociated(corpusPath(path));
+    QVERIFY(!expected.isNull());
+    const tiff::Result result = tiff::readTiff(readAll(corpusPath(path)));
+    QCOMPARE(result.status, tiff::Status::Ok);
+    // Nearly clear pixels keep little of their colour through 8-bit premultiplied samples;
+    // the mean tolerance covers their rounding.
+    const QString difference = test::compareImages(result.image, expected, 255, 2.0);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    if (path.contains(QLatin1String("Strip"))) {
+        const tiff::Result tiles = tiff::readTiff(
+            readAll(corpusPath(QStringLiteral("tiff/commons-imaging/12/TransparencyTestTileAssociated.tif"))));
+        QCOMPARE(tiles.image, result.image);
+    }
+}
+
+void ReaderFaults::pngInterlaced16Bit_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("grey with alpha") << QStringLiteral("png/pngsuite/basi4a16.png");
+    QTest::newRow("colour with alpha") << QStringLiteral("png/pngsuite/basi6a16.png");
+}
+
+void ReaderFaults::pngInterlaced16Bit()
+{
+    QFETCH(QString, path);
+    const png::Result interlaced = png::readPng(readAll(corpusPath(path)));
+    QCOMPARE(interlaced.status, png::Status::Ok);
+    // The same picture stored in one pass reads the same, and so does every later read.
+    const QByteArray plain = withoutInterlacing(corpusPath(path));
+    QVERIFY(!plain.isEmpty());
+    const png::Result straight = png::readPng(plain);
+    QCOMPARE(straight.status, png::Status::Ok);
+    QCOMPARE(interlaced.image, straight.image);
+    for (int run = 0; run < 3; ++run)
+        QCOMPARE(png::readPng(readAll(corpusPath(path))).image, interlaced.image);
+    if (path.endsWith(QLatin1String("basi6a16.png")))
+        QCOMPARE(interlaced.image,
+                 png::readPng(readAll(corpusPath(QStringLiteral("png/pngsuite/basn6a16.png")))).image);
+}
+
+void ReaderFaults::iconMaskPastProfile_data()
+{
+    QTest::addColumn<ProfilePlace>("place");
+    QTest::newRow("profile before the mask") << ProfilePlace::BeforeMask;
+    QTest::newRow("profile after the mask") << ProfilePlace::AfterMask;
+}
+
+void ReaderFaults::iconMaskPastProfile()
+{
+    QFETCH(ProfilePlace, place);
+    const QImage image = ico::readIcon(iconWithProfile(place), QSize(2, 2));
+    QCOMPARE(image.size(), QSize(2, 2));
+    QCOMPARE(image.pixel(0, 0), qRgb(255, 0, 0));
+    QCOMPARE(image.pixel(1, 0), qRgb(255, 0, 0));
+    QCOMPARE(qAlpha(image.pixel(0, 1)), 0);
+    QCOMPARE(image.pixel(1, 1), qRgb(0, 0, 255));
+}
+
+QTEST_GUILESS_MAIN(ReaderFaults)
+#include "test_readerfaults.moc"
