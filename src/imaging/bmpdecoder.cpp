@@ -63,7 +63,16 @@ struct Header
     int paletteEntry = 4;
     qint64 paletteAt = 0; // offset of the palette in the data
     qint64 paletteEnd = 0;
+    qint64 profileAt = 0; // an embedded colour profile, [profileAt, profileEnd); empty if none
+    qint64 profileEnd = 0;
 };
+
+// A position where the next part of a headerless DIB should start: past the embedded
+// colour profile when the profile was stored there.
+qint64 pastProfile(const Header &h, qint64 at)
+{
+    return h.profileEnd > h.profileAt && h.profileAt == at ? h.profileEnd : at;
+}
 
 Status parseHeader(const Bytes &d, qint64 infoAt, bool icon, Header &h)
 {
@@ -98,6 +107,12 @@ Status parseHeader(const Bytes &d, qint64 infoAt, bool icon, Header &h)
                 h.masks[i] = d.u32(infoAt + 40 + 4 * i);
         if (size >= 56)
             h.masks[3] = d.u32(infoAt + 52);
+        constexpr quint32 kEmbeddedProfile = 0x4D424544; // 'MBED'
+        if (size >= 124 && d.u32(infoAt + 56) == kEmbeddedProfile) {
+            // Its offset counts from the start of the info header.
+            h.profileAt = infoAt + qint64(d.u32(infoAt + 112));
+            h.profileEnd = h.profileAt + qint64(d.u32(infoAt + 116));
+        }
     }
     if (planes != 1 || h.width <= 0 || h.height == 0)
         return Status::BadHeader;
@@ -372,7 +387,8 @@ void applyIconMask(const Bytes &d, const Header &h, qint64 pixelAt, QImage &imag
             return;
         }
     }
-    const qint64 maskAt = pixelAt + colourStride * h.height;
+    // The mask follows the colour bits, or the colour profile stored after them.
+    const qint64 maskAt = pastProfile(h, pixelAt + colourStride * h.height);
     const qint64 stride = (h.width + 31) / 32 * 4;
     const qint64 rows = std::min(h.height, std::max<qint64>(d.size() - maskAt, 0) / stride);
     for (qint64 y = 0; y < rows; ++y) {
@@ -391,7 +407,7 @@ Result decode(const Bytes &d, qint64 infoAt, std::optional<qint64> pixelOffset, 
     if (headerStatus != Status::Ok)
         return {{}, headerStatus};
 
-    qint64 pixelAt = h.paletteEnd;
+    qint64 pixelAt = pastProfile(h, h.paletteEnd);
     // Trust the file's own offset unless it points outside the file or into the header.
     if (pixelOffset && *pixelOffset >= infoAt && *pixelOffset < d.size())
         pixelAt = *pixelOffset;
