@@ -203,6 +203,42 @@ QByteArray withoutInterlacing(const QString &path)
     return ok ? out : QByteArray();
 }
 
+// ---- GIF ----
+
+// A 2 x 1 GIF with a two-colour palette (red, white) whose image data uses the given
+// minimum code size: clear, the two pixel values, end.
+QByteArray gifWithCodeSize(int minimum, int first, int second, bool terminated = true)
+{
+    QByteArray gif("GIF89a");
+    gif += QByteArray("\x02\x00\x01\x00\x80\x00\x00", 7);
+    gif += QByteArray("\xff\x00\x00\xff\xff\xff", 6);
+    gif += QByteArray("\x2c\x00\x00\x00\x00\x02\x00\x01\x00\x00", 10);
+    gif += char(minimum);
+    const int width = minimum + 1;
+    const int clear = 1 << minimum;
+    QByteArray packed;
+    quint32 buffer = 0;
+    int bits = 0;
+    for (const int code : {clear, first, second, clear + 1}) {
+        buffer |= quint32(code) << bits;
+        bits += width;
+        while (bits >= 8) {
+            packed += char(buffer & 0xff);
+            buffer >>= 8;
+            bits -= 8;
+        }
+    }
+    if (bits > 0)
+        packed += char(buffer & 0xff);
+    if (!terminated)
+        packed.chop(packed.size() / 2);
+    gif += char(packed.size());
+    gif += packed;
+    if (terminated)
+        gif += QByteArray("\x00\x3b", 2);
+    return gif;
+}
+
 // ---- icon ----
 
 void put16(QByteArray &data, qsizetype at, quint16 v)
@@ -260,6 +296,7 @@ QByteArray iconWithProfile(ProfilePlace place)
 
 Q_DECLARE_METATYPE(AlphaFixture)
 Q_DECLARE_METATYPE(ProfilePlace)
+Q_DECLARE_METATYPE(pelorin::gif::Status)
 
 class ReaderFaults : public QObject
 {
@@ -274,6 +311,9 @@ private slots:
     void pngInterlaced16Bit();
     void iconMaskPastProfile_data();
     void iconMaskPastProfile();
+    void gifWideCodes_data();
+    void gifWideCodes();
+    void gifWideCodesCorpus();
 };
 
 void ReaderFaults::tiffAlphaTakenOnce_data()
@@ -371,6 +411,52 @@ void ReaderFaults::iconMaskPastProfile()
     QCOMPARE(image.pixel(1, 0), qRgb(255, 0, 0));
     QCOMPARE(qAlpha(image.pixel(0, 1)), 0);
     QCOMPARE(image.pixel(1, 1), qRgb(0, 0, 255));
+}
+
+void ReaderFaults::gifWideCodes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<gif::Status>("status");
+    QTest::addColumn<QRgb>("left");
+    QTest::addColumn<QRgb>("right");
+    const QRgb red = qRgb(255, 0, 0), white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+    QTest::newRow("8 bits, giflib") << gifWithCodeSize(8, 0, 1) << gif::Status::Ok << red << white;
+    QTest::newRow("9 bits") << gifWithCodeSize(9, 1, 0) << gif::Status::Ok << white << red;
+    QTest::newRow("11 bits") << gifWithCodeSize(11, 0, 1) << gif::Status::Ok << red << white;
+    QTest::newRow("value past 255 shows black") << gifWithCodeSize(9, 300, 1) << gif::Status::Ok << black << white;
+    QTest::newRow("cut short") << gifWithCodeSize(10, 1, 1, false) << gif::Status::Truncated << white << red;
+    // A code wider than 12 bits is no GIF any reader shows.
+    QTest::newRow("12 bits") << gifWithCodeSize(12, 0, 1) << gif::Status::NoImage << QRgb(0) << QRgb(0);
+}
+
+void ReaderFaults::gifWideCodes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(gif::Status, status);
+    QFETCH(QRgb, left);
+    QFETCH(QRgb, right);
+    const gif::Result result = gif::readGif(file);
+    QCOMPARE(result.status, status);
+    if (status == gif::Status::NoImage) {
+        QVERIFY(result.image.isNull());
+        return;
+    }
+    QCOMPARE(result.image.size(), QSize(2, 1));
+    if (status != gif::Status::Ok)
+        return; // a line broken off is not drawn
+    QCOMPARE(result.image.pixel(0, 0), left);
+    QCOMPARE(result.image.pixel(1, 0), right);
+}
+
+void ReaderFaults::gifWideCodesCorpus()
+{
+    // Every code 12 bits wide from the start (minimum code size 11).
+    const gif::Result result = gif::readGif(readAll(corpusPath(QStringLiteral("gif/pygif-test-suite/max-codes.gif"))));
+    QCOMPARE(result.status, gif::Status::Ok);
+    const QImage expected(corpusPath(QStringLiteral("gif/pygif-test-suite/random-image.png")));
+    QVERIFY(!expected.isNull());
+    const QString difference = test::compareImages(result.image, expected, 0);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 QTEST_GUILESS_MAIN(ReaderFaults)
