@@ -147,6 +147,59 @@ QImage straightFromAssociated(const QString &path)
     return image;
 }
 
+// The file with its first directory's bits per sample changed to `bits` (a shared
+// value or a list of them). Empty when the tag is not found.
+QByteArray withBitsPerSample(QByteArray tiff, quint16 bits)
+{
+    const bool little = tiff.startsWith("II");
+    auto u16 = [&](qsizetype at) {
+        return little ? qFromLittleEndian<quint16>(tiff.constData() + at)
+                      : qFromBigEndian<quint16>(tiff.constData() + at);
+    };
+    auto u32 = [&](qsizetype at) {
+        return little ? qFromLittleEndian<quint32>(tiff.constData() + at)
+                      : qFromBigEndian<quint32>(tiff.constData() + at);
+    };
+    auto put = [&](qsizetype at, quint16 value) {
+        if (little)
+            qToLittleEndian(value, tiff.data() + at);
+        else
+            qToBigEndian(value, tiff.data() + at);
+    };
+    const qsizetype directory = u32(4);
+    for (int i = 0; i < u16(directory); ++i) {
+        const qsizetype entry = directory + 2 + 12 * i;
+        if (u16(entry) != TIFFTAG_BITSPERSAMPLE)
+            continue;
+        const quint32 count = u32(entry + 4);
+        const qsizetype values = count <= 2 ? entry + 8 : qsizetype(u32(entry + 8));
+        for (quint32 k = 0; k < count; ++k)
+            put(values + 2 * k, bits);
+        return tiff;
+    }
+    return {};
+}
+
+// A 3 x 1 16-bit CMYK file: cyan, black at half strength, magenta with yellow.
+bool writeWideCmyk(const QString &path, int compression)
+{
+    TIFF *tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tif)
+        return false;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(3));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(1));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(16));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(4));
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_SEPARATED));
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(compression));
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(1));
+    const quint16 row[] = {65535, 0, 0, 0, 0, 0, 0, 32768, 0, 65535, 65535, 0};
+    const bool ok = TIFFWriteEncodedStrip(tif, 0, const_cast<quint16 *>(row), sizeof row) >= 0;
+    TIFFClose(tif);
+    return ok;
+}
+
 // ---- PNG ----
 
 void pngError(png_structp png, png_const_charp)
@@ -307,6 +360,9 @@ private slots:
     void tiffAlphaTakenOnce();
     void tiffCorpusAlpha_data();
     void tiffCorpusAlpha();
+    void tiffWideCmyk_data();
+    void tiffWideCmyk();
+    void tiffJpegClaimingWideSamples();
     void pngInterlaced16Bit_data();
     void pngInterlaced16Bit();
     void iconMaskPastProfile_data();
@@ -368,6 +424,47 @@ void ReaderFaults::tiffCorpusAlpha()
             readAll(corpusPath(QStringLiteral("tiff/commons-imaging/12/TransparencyTestTileAssociated.tif"))));
         QCOMPARE(tiles.image, result.image);
     }
+}
+
+void ReaderFaults::tiffWideCmyk_data()
+{
+    QTest::addColumn<int>("compression");
+    QTest::newRow("uncompressed") << int(COMPRESSION_NONE);
+    QTest::newRow("LZW") << int(COMPRESSION_LZW);
+}
+
+void ReaderFaults::tiffWideCmyk()
+{
+    QFETCH(int, compression);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cmyk.tif"));
+    QVERIFY(writeWideCmyk(path, compression));
+    const tiff::Result result = tiff::readTiff(readAll(path));
+    QCOMPARE(result.status, tiff::Status::Ok);
+    QCOMPARE(result.image.size(), QSize(3, 1));
+    QCOMPARE(result.image.pixel(0, 0), qRgb(0, 255, 255));
+    QCOMPARE(result.image.pixel(1, 0), qRgb(127, 127, 127));
+    QCOMPARE(result.image.pixel(2, 0), qRgb(255, 0, 0));
+}
+
+void ReaderFaults::tiffJpegClaimingWideSamples()
+{
+    // The corpus's 8-bit CMYK JPEG file with its tag saying 16 bits, as 16-bit CMYK
+    // files with JPEG data are written: it reads as the 8-bit file does.
+    const QByteArray file = readAll(corpusPath(QStringLiteral("tiff/pillow/tiff_strip_cmyk_jpeg.tif")));
+    const tiff::Result eight = tiff::readTiff(file);
+    QCOMPARE(eight.status, tiff::Status::Ok);
+    const QByteArray wide = withBitsPerSample(file, 16);
+    QVERIFY(!wide.isEmpty());
+    const tiff::Result sixteen = tiff::readTiff(wide);
+    QCOMPARE(sixteen.status, tiff::Status::Ok);
+    QCOMPARE(sixteen.image, eight.image);
+    // The picture is red letters on black.
+    int red = 0;
+    for (int y = 0; y < eight.image.height(); ++y)
+        for (int x = 0; x < eight.image.width(); ++x)
+            red += qRed(sixteen.image.pixel(x, y)) > 128;
+    QVERIFY(red > 100);
 }
 
 void ReaderFaults::pngInterlaced16Bit_data()
