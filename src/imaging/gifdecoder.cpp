@@ -1,6 +1,6 @@
 #include "imaging/gifdecoder.h"
 
-#include "imaging/bmpdecoder.h"
+#include "imaging/pixellimit.h"
 
 #include <gif_lib.h>
 
@@ -216,7 +216,7 @@ Result readGif(QByteArrayView data)
     const int screenHeight = file->SHeight > 0 ? file->SHeight : frame.Top + frame.Height;
     if (frame.Width <= 0 || frame.Height <= 0 || screenWidth <= 0 || screenHeight <= 0)
         return {{}, Status::NoImage};
-    if (qint64(screenWidth) * screenHeight > bmp::kMaxPixels || qint64(frame.Width) * frame.Height > bmp::kMaxPixels)
+    if (!withinPixelLimit(screenWidth, screenHeight) || !withinPixelLimit(frame.Width, frame.Height))
         return {{}, Status::TooLarge};
 
     // The palette: the image's own, else the file's, else black and white; unused

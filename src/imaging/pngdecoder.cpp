@@ -1,6 +1,6 @@
 #include "imaging/pngdecoder.h"
 
-#include "imaging/bmpdecoder.h"
+#include "imaging/pixellimit.h"
 #include "imaging/pngrows.h"
 
 #include <png.h>
@@ -143,7 +143,7 @@ Result readPng(QByteArrayView file)
         return {{}, Status::Damaged};
     if (image.width == 0 || image.height == 0)
         return {{}, Status::Damaged};
-    if (qint64(image.width) * image.height > bmp::kMaxPixels)
+    if (!withinPixelLimit(image.width, image.height))
         return {{}, Status::TooLarge};
 
     const bool mapped = image.format & PNG_FORMAT_FLAG_COLORMAP;

@@ -1,7 +1,7 @@
 #include "imaging/tiffdecoder.h"
 
-#include "imaging/bmpdecoder.h"
 #include "imaging/orientation.h"
+#include "imaging/pixellimit.h"
 #include "imaging/tiffsamples.h"
 
 #include <tiffio.h>
@@ -135,7 +135,7 @@ Result readTiff(QByteArrayView data)
     const std::unique_ptr<TIFFOpenOptions, FreeOptions> options(TIFFOpenOptionsAlloc());
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), quiet, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), quiet, nullptr);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(bmp::kMaxPixels) * 4);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(kMaxPixels) * 4);
     Source source{data};
     const std::unique_ptr<TIFF, CloseTiff> file(TIFFClientOpenExt(
         "memory", "r", &source, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc, unmapProc, options.get()));
@@ -147,7 +147,7 @@ Result readTiff(QByteArrayView data)
     TIFFGetField(file.get(), TIFFTAG_IMAGELENGTH, &height);
     if (width == 0 || height == 0)
         return {{}, Status::Damaged};
-    if (qint64(width) * height > bmp::kMaxPixels)
+    if (!withinPixelLimit(width, height))
         return {{}, Status::TooLarge};
     uint16_t orientation = ORIENTATION_TOPLEFT;
     TIFFGetFieldDefaulted(file.get(), TIFFTAG_ORIENTATION, &orientation);

@@ -1,6 +1,6 @@
 #include "imaging/tiffsamples.h"
 
-#include "imaging/bmpdecoder.h"
+#include "imaging/pixellimit.h"
 
 #include <QFloat16>
 #include <QtNumeric>
@@ -139,7 +139,7 @@ bool blocksOf(TIFF *file, quint32 width, quint32 height, Blocks &blocks)
         blocks.bytes = qint64(TIFFVStripSize64(file, blocks.blockHeight));
     }
     // A block may overhang the picture, but not by more than a modest buffer's worth.
-    const qint64 limit = std::min(bmp::kMaxPixels * 8, std::max(qint64(width) * height * 8, qint64(1) << 26));
+    const qint64 limit = std::min(kMaxPixels * 8, std::max(qint64(width) * height * 8, qint64(1) << 26));
     const int bits = formatOf(file).bits;
     return blocks.count > 0 && blocks.rowBytes >= (qint64(blocks.blockWidth) * bits + 7) / 8 &&
            blocks.bytes >= qint64(blocks.blockHeight) * blocks.rowBytes && blocks.bytes <= limit;
