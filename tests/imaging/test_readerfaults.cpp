@@ -8,6 +8,7 @@
 #include "imaging/bmpdecoder.h"
 #include "imaging/gifdecoder.h"
 #include "imaging/icondecoder.h"
+#include "imaging/metafile/dib.h"
 #include "imaging/pngdecoder.h"
 #include "imaging/tiffdecoder.h"
 
@@ -345,6 +346,29 @@ QByteArray iconWithProfile(ProfilePlace place)
     return icon + dib;
 }
 
+// ---- DIB ----
+
+// A packed DIB with a 40-byte header: width x height at bpp, the given compression,
+// colour table and pixel bytes (rows bottom-up, padded by the caller).
+QByteArray packedDib(int width, int height, int bpp, quint32 compression, const QList<QRgb> &colours,
+                     const QByteArray &bits)
+{
+    QByteArray dib(40, '\0');
+    put32(dib, 0, 40);
+    put32(dib, 4, quint32(width));
+    put32(dib, 8, quint32(height));
+    put16(dib, 12, 1);
+    put16(dib, 14, quint16(bpp));
+    put32(dib, 16, compression);
+    put32(dib, 20, quint32(bits.size()));
+    put32(dib, 32, quint32(colours.size()));
+    for (const QRgb colour : colours) {
+        const char quad[4] = {char(qBlue(colour)), char(qGreen(colour)), char(qRed(colour)), 0};
+        dib.append(quad, 4);
+    }
+    return dib + bits;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(AlphaFixture)
@@ -370,6 +394,9 @@ private slots:
     void gifWideCodes_data();
     void gifWideCodes();
     void gifWideCodesCorpus();
+    void dibSameInFilesAndMetafiles_data();
+    void dibSameInFilesAndMetafiles();
+    void metafileDibOwnParts();
 };
 
 void ReaderFaults::tiffAlphaTakenOnce_data()
@@ -554,6 +581,100 @@ void ReaderFaults::gifWideCodesCorpus()
     QVERIFY(!expected.isNull());
     const QString difference = test::compareImages(result.image, expected, 0);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void ReaderFaults::dibSameInFilesAndMetafiles_data()
+{
+    QTest::addColumn<QByteArray>("dib");
+    // Every level of a 5-bit channel: 32 pixels of 16 bits, red, green and blue alike.
+    QByteArray levels;
+    for (int v = 0; v < 32; ++v) {
+        const quint16 pixel = quint16(v << 10 | v << 5 | v);
+        levels.append(char(pixel & 0xff)).append(char(pixel >> 8));
+    }
+    QTest::newRow("16-bit 5-5-5") << packedDib(32, 1, 16, 0, {}, levels);
+    // 10-bit channels through bit fields (their masks follow the header).
+    QByteArray fields(12, '\0');
+    QByteArray dib = packedDib(3, 1, 32, 3, {}, QByteArray());
+    put32(fields, 0, 0x3ff00000);
+    put32(fields, 4, 0x000ffc00);
+    put32(fields, 8, 0x000003ff);
+    QByteArray wide(12, '\0');
+    put32(wide, 0, 0x3ff00000 | 0x00000155);
+    put32(wide, 4, 513u << 10);
+    put32(wide, 8, 1u << 20 | 1023);
+    QTest::newRow("32-bit 10-10-10") << dib + fields + wide;
+    // Run-length 8 bits: a run, an absolute run, end of line, a delta, end of bitmap.
+    const QList<QRgb> four{qRgb(10, 20, 30), qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200)};
+    const QByteArray rle8("\x02\x01\x00\x03\x02\x03\x02\x00\x00\x00\x00\x02\x01\x00\x01\x03\x00\x01", 18);
+    QTest::newRow("RLE8") << packedDib(5, 2, 8, 1, four, rle8);
+    const QByteArray rle4("\x03\x12\x00\x00\x00\x02\x02\x00\x02\x30\x00\x01", 12);
+    QTest::newRow("RLE4") << packedDib(4, 2, 4, 2, four, rle4);
+}
+
+void ReaderFaults::dibSameInFilesAndMetafiles()
+{
+    // A bitmap in a metafile and the same bitmap as a file show the same colours
+    // (pixels run-length data skips are clear in a metafile and so not compared).
+    QFETCH(QByteArray, dib);
+    const bmp::Result file = bmp::readFile(dib);
+    QCOMPARE(file.status, bmp::Status::Ok);
+    const QImage inMetafile = metafile::decodePackedDib(dib, 0, {});
+    QVERIFY(!inMetafile.isNull());
+    QCOMPARE(inMetafile.size(), file.image.size());
+    const QImage fromFile = file.image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < fromFile.height(); ++y)
+        for (int x = 0; x < fromFile.width(); ++x) {
+            const QRgb played = inMetafile.pixel(x, y);
+            if (qAlpha(played) != 0)
+                QCOMPARE(played, fromFile.pixel(x, y));
+        }
+}
+
+void ReaderFaults::metafileDibOwnParts()
+{
+    // Palette colours: the table holds indices into the metafile's palette.
+    const QList<QRgb> palette{qRgb(1, 2, 3), qRgb(250, 128, 0)};
+    QByteArray indexed(40, '\0');
+    put32(indexed, 0, 40);
+    put32(indexed, 4, 2);
+    put32(indexed, 8, 1);
+    put16(indexed, 12, 1);
+    put16(indexed, 14, 1);
+    put32(indexed, 32, 2);
+    indexed += QByteArray("\x01\x00\x00\x00", 4); // entry 0: palette 1, entry 1: palette 0
+    indexed += QByteArray("\x40\x00\x00\x00", 4); // pixels 0 and 1
+    const QImage colours = metafile::decodePackedDib(indexed, 1, palette);
+    QCOMPARE(colours.pixel(0, 0), qRgb(250, 128, 0));
+    QCOMPARE(colours.pixel(1, 0), qRgb(1, 2, 3));
+
+    // Skipped pixels of run-length data stay clear; the rest take their colours.
+    const QList<QRgb> four{qRgb(10, 20, 30), qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200)};
+    const QImage runs = metafile::decodePackedDib(
+        packedDib(4, 1, 8, 1, four, QByteArray("\x01\x02\x00\x02\x02\x00\x01\x03\x00\x01", 10)), 0, {});
+    QCOMPARE(runs.pixel(0, 0), qRgb(0, 200, 0));
+    QCOMPARE(qAlpha(runs.pixel(1, 0)), 0);
+    QCOMPARE(qAlpha(runs.pixel(2, 0)), 0);
+    QCOMPARE(runs.pixel(3, 0), qRgb(0, 0, 200));
+
+    // Plain 32-bit pixels: the fourth byte is alpha, stored premultiplied, only when the
+    // record blends with alpha; a fourth byte nowhere set is no alpha at all.
+    QByteArray header(40, '\0');
+    put32(header, 0, 40);
+    put32(header, 4, 1);
+    put32(header, 8, 1);
+    put16(header, 12, 1);
+    put16(header, 14, 32);
+    const QByteArray half("\x20\x40\x60\x80", 4);
+    const QImage blended = metafile::decodeDib(header, half, 0, {}, true);
+    QCOMPARE(blended.format(), QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(blended.pixel(0, 0), qRgba(0x60, 0x40, 0x20, 0x80));
+    QCOMPARE(metafile::decodeDib(header, half, 0, {}, false).pixel(0, 0), qRgb(0x60, 0x40, 0x20));
+    QCOMPARE(metafile::decodeDib(header, QByteArray("\x20\x40\x60\x00", 4), 0, {}, true).format(),
+             QImage::Format_RGB32);
+
+    // Bits that break off draw nothing.
+    QVERIFY(metafile::decodeDib(header, QByteArray("\x20\x40", 2), 0, {}, false).isNull());
 }
 
 QTEST_GUILESS_MAIN(ReaderFaults)
