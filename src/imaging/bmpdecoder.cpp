@@ -537,27 +537,4 @@ Result readPackedDib(QByteArrayView packed, const DibOptions &options)
     return decode(Bytes(packed), 0, std::nullopt, false, options);
 }
 
-QString statusText(Status status)
-{
-    switch (status) {
-    case Status::Ok:
-        return {};
-    case Status::NotBmp:
-        return QStringLiteral("not a BMP file");
-    case Status::BadHeader:
-        return QStringLiteral("invalid bitmap header");
-    case Status::UnsupportedDepth:
-        return QStringLiteral("unsupported number of bits per pixel");
-    case Status::UnsupportedCompression:
-        return QStringLiteral("unsupported compression");
-    case Status::TooLarge:
-        return QStringLiteral("image too large");
-    case Status::Truncated:
-        return QStringLiteral("file truncated");
-    case Status::Damaged:
-        return QStringLiteral("damaged compressed data");
-    }
-    return {};
-}
-
 } // namespace pelorin::bmp

@@ -9,18 +9,11 @@
 #include <QList>
 #include <QString>
 
+#include "imaging/codec/status.h"
+
 namespace pelorin::bmp {
 
-enum class Status {
-    Ok,
-    NotBmp,                 // neither a file header nor a known info header
-    BadHeader,              // impossible sizes, planes or header fields
-    UnsupportedDepth,       // bits per pixel we cannot decode
-    UnsupportedCompression, // compression we cannot decode (OS/2 Huffman, ...)
-    TooLarge,               // more pixels than a picture may hold
-    Truncated,              // the pixel data ends early; the image holds what was there
-    Damaged                 // compressed data runs past the image or breaks off
-};
+using Status = codec::DecodeStatus;
 
 struct Result
 {
@@ -59,8 +52,5 @@ Result readDib(QByteArrayView info, QByteArrayView bits, const DibOptions &optio
 
 // A packed DIB: header, colour table and pixel bits in one block.
 Result readPackedDib(QByteArrayView packed, const DibOptions &options);
-
-// Clear text for a failure status.
-QString statusText(Status status);
 
 } // namespace pelorin::bmp

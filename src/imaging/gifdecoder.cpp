@@ -299,21 +299,4 @@ Result readGif(QByteArrayView data)
     return {image, status};
 }
 
-QString statusText(Status status)
-{
-    switch (status) {
-    case Status::Ok:
-        return {};
-    case Status::NotGif:
-        return QStringLiteral("not a GIF file");
-    case Status::NoImage:
-        return QStringLiteral("no image in the file");
-    case Status::TooLarge:
-        return QStringLiteral("image too large");
-    case Status::Truncated:
-        return QStringLiteral("file truncated");
-    }
-    return {};
-}
-
 } // namespace pelorin::gif

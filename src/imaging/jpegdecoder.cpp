@@ -474,19 +474,4 @@ Result readJpeg(QByteArrayView data, const Options &options)
     return result;
 }
 
-QString statusText(Status status)
-{
-    switch (status) {
-    case Status::Ok:
-        return {};
-    case Status::NotJpeg:
-        return QStringLiteral("not a JPEG file");
-    case Status::TooLarge:
-        return QStringLiteral("image too large");
-    case Status::Damaged:
-        return QStringLiteral("file damaged or truncated");
-    }
-    return {};
-}
-
 } // namespace pelorin::jpeg

@@ -188,19 +188,4 @@ Result readPng(QByteArrayView file)
     return {result, complete ? Status::Ok : Status::Damaged};
 }
 
-QString statusText(Status status)
-{
-    switch (status) {
-    case Status::Ok:
-        return {};
-    case Status::NotPng:
-        return QStringLiteral("not a PNG file");
-    case Status::TooLarge:
-        return QStringLiteral("image too large");
-    case Status::Damaged:
-        return QStringLiteral("file damaged or truncated");
-    }
-    return {};
-}
-
 } // namespace pelorin::png

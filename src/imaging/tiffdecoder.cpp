@@ -211,21 +211,4 @@ Result readTiff(QByteArrayView data)
     return {oriented(image, orientation), ok ? Status::Ok : Status::Damaged};
 }
 
-QString statusText(Status status)
-{
-    switch (status) {
-    case Status::Ok:
-        return {};
-    case Status::NotTiff:
-        return QStringLiteral("not a TIFF file");
-    case Status::Unsupported:
-        return QStringLiteral("unsupported TIFF image type");
-    case Status::TooLarge:
-        return QStringLiteral("image too large");
-    case Status::Damaged:
-        return QStringLiteral("file damaged or truncated");
-    }
-    return {};
-}
-
 } // namespace pelorin::tiff
