@@ -215,9 +215,9 @@ void pngWrite(png_structp png, png_bytep data, size_t size)
 
 void pngFlush(png_structp) {}
 
-// The same file stored without interlacing: its samples, as libpng puts the passes
-// together, written again as one pass. Empty on failure.
-QByteArray withoutInterlacing(const QString &path)
+// The same file stored with the other interlacing: its samples, as libpng puts the
+// passes together, written again with its gamma and transparency. Empty on failure.
+QByteArray otherInterlacing(const QString &path)
 {
     QByteArray out;
     FILE *in = std::fopen(QFile::encodeName(path).constData(), "rb");
@@ -242,12 +242,21 @@ QByteArray withoutInterlacing(const QString &path)
             for (auto &row : rows)
                 png_read_row(reader, row.data(), nullptr);
         png_set_write_fn(writer, &out, pngWrite, pngFlush);
+        const bool interlaced = png_get_interlace_type(reader, readInfo) != PNG_INTERLACE_NONE;
         png_set_IHDR(writer, writeInfo, width, height, png_get_bit_depth(reader, readInfo),
-                     png_get_color_type(reader, readInfo), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
+                     png_get_color_type(reader, readInfo), interlaced ? PNG_INTERLACE_NONE : PNG_INTERLACE_ADAM7,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_fixed_point gamma = 0;
+        if (png_get_gAMA_fixed(reader, readInfo, &gamma))
+            png_set_gAMA_fixed(writer, writeInfo, gamma);
+        png_color_16p transparent = nullptr;
+        if (png_get_tRNS(reader, readInfo, nullptr, nullptr, &transparent))
+            png_set_tRNS(writer, writeInfo, nullptr, 0, transparent);
         png_write_info(writer, writeInfo);
-        for (auto &row : rows)
-            png_write_row(writer, row.data());
+        const int writePasses = png_set_interlace_handling(writer);
+        for (int pass = 0; pass < writePasses; ++pass)
+            for (auto &row : rows)
+                png_write_row(writer, row.data());
         png_write_end(writer, nullptr);
         ok = true;
     }
@@ -497,26 +506,32 @@ void ReaderFaults::tiffJpegClaimingWideSamples()
 void ReaderFaults::pngInterlaced16Bit_data()
 {
     QTest::addColumn<QString>("path");
+    // Interlaced files of the corpus, and plain ones (read with gamma, transparency, no
+    // alpha) whose interlaced copies are made here.
     QTest::newRow("grey with alpha") << QStringLiteral("png/pngsuite/basi4a16.png");
     QTest::newRow("colour with alpha") << QStringLiteral("png/pngsuite/basi6a16.png");
+    QTest::newRow("grey, gamma 0.4") << QStringLiteral("png/pngsuite/g04n0g16.png");
+    QTest::newRow("colour, transparent colour") << QStringLiteral("png/pngsuite/tbgn2c16.png");
+    QTest::newRow("colour") << QStringLiteral("png/pngsuite/basn2c16.png");
 }
 
 void ReaderFaults::pngInterlaced16Bit()
 {
     QFETCH(QString, path);
-    const png::Result interlaced = png::readPng(readAll(corpusPath(path)));
-    QCOMPARE(interlaced.status, png::Status::Ok);
-    // The same picture stored in one pass reads the same, and so does every later read.
-    const QByteArray plain = withoutInterlacing(corpusPath(path));
-    QVERIFY(!plain.isEmpty());
-    const png::Result straight = png::readPng(plain);
-    QCOMPARE(straight.status, png::Status::Ok);
-    QCOMPARE(interlaced.image, straight.image);
+    const png::Result file = png::readPng(readAll(corpusPath(path)));
+    QCOMPARE(file.status, png::Status::Ok);
+    // The same picture stored with the other interlacing reads the same, and so does
+    // every later read.
+    const QByteArray copy = otherInterlacing(corpusPath(path));
+    QVERIFY(!copy.isEmpty());
+    const png::Result other = png::readPng(copy);
+    QCOMPARE(other.status, png::Status::Ok);
+    QCOMPARE(other.image, file.image);
+    const QByteArray interlaced = path.contains(QLatin1String("basi")) ? readAll(corpusPath(path)) : copy;
     for (int run = 0; run < 3; ++run)
-        QCOMPARE(png::readPng(readAll(corpusPath(path))).image, interlaced.image);
+        QCOMPARE(png::readPng(interlaced).image, file.image);
     if (path.endsWith(QLatin1String("basi6a16.png")))
-        QCOMPARE(interlaced.image,
-                 png::readPng(readAll(corpusPath(QStringLiteral("png/pngsuite/basn6a16.png")))).image);
+        QCOMPARE(file.image, png::readPng(readAll(corpusPath(QStringLiteral("png/pngsuite/basn6a16.png")))).image);
 }
 
 void ReaderFaults::iconMaskPastProfile_data()
