@@ -1,5 +1,9 @@
 #include "imaging/bmpdecoder.h"
 
+#include "imaging/jpegdecoder.h"
+#include "imaging/pixellimit.h"
+#include "imaging/pngdecoder.h"
+
 #include <algorithm>
 #include <bit>
 #include <optional>
@@ -63,9 +67,18 @@ struct Header
     int paletteEntry = 4;
     qint64 paletteAt = 0; // offset of the palette in the data
     qint64 paletteEnd = 0;
+    qint64 profileAt = 0; // an embedded colour profile, [profileAt, profileEnd); empty if none
+    qint64 profileEnd = 0;
 };
 
-Status parseHeader(const Bytes &d, qint64 infoAt, bool icon, Header &h)
+// A position where the next part of a headerless DIB should start: past the embedded
+// colour profile when the profile was stored there.
+qint64 pastProfile(const Header &h, qint64 at)
+{
+    return h.profileEnd > h.profileAt && h.profileAt == at ? h.profileEnd : at;
+}
+
+Status parseHeader(const Bytes &d, qint64 infoAt, bool icon, const DibOptions &options, Header &h)
 {
     if (d.size() < infoAt + 4)
         return Status::NotBmp;
@@ -98,6 +111,12 @@ Status parseHeader(const Bytes &d, qint64 infoAt, bool icon, Header &h)
                 h.masks[i] = d.u32(infoAt + 40 + 4 * i);
         if (size >= 56)
             h.masks[3] = d.u32(infoAt + 52);
+        constexpr quint32 kEmbeddedProfile = 0x4D424544; // 'MBED'
+        if (size >= 124 && d.u32(infoAt + 56) == kEmbeddedProfile) {
+            // Its offset counts from the start of the info header.
+            h.profileAt = infoAt + qint64(d.u32(infoAt + 112));
+            h.profileEnd = h.profileAt + qint64(d.u32(infoAt + 116));
+        }
     }
     if (planes != 1 || h.width <= 0 || h.height == 0)
         return Status::BadHeader;
@@ -157,7 +176,7 @@ Status parseHeader(const Bytes &d, qint64 infoAt, bool icon, Header &h)
     const bool compressed = h.compression == Rle8 || h.compression == Rle4 || (h.os2 && h.compression == 4);
     if (compressed && h.topDown)
         return Status::BadHeader;
-    if (h.width * h.height > kMaxPixels)
+    if (!withinPixelLimit(h.width, h.height))
         return Status::TooLarge;
 
     qint64 count = 0;
@@ -167,12 +186,14 @@ Status parseHeader(const Bytes &d, qint64 infoAt, bool icon, Header &h)
         count = h.colorsUsed;
     else if (h.bpp <= 8)
         count = qint64(1) << h.bpp;
+    if (options.palette)
+        h.paletteEntry = 2; // indices into the caller's palette
     h.paletteAt = infoAt + size + extraMasks;
     h.paletteEnd = h.paletteAt + count * h.paletteEntry;
     return Status::Ok;
 }
 
-QList<QRgb> readPalette(const Bytes &d, const Header &h, qint64 pixelAt)
+QList<QRgb> readPalette(const Bytes &d, const Header &h, qint64 pixelAt, const DibOptions &options)
 {
     QList<QRgb> table;
     if (h.bpp > 8)
@@ -185,7 +206,12 @@ QList<QRgb> readPalette(const Bytes &d, const Header &h, qint64 pixelAt)
     table.reserve(tableSize);
     for (qint64 i = 0; i < entries; ++i) {
         const qint64 at = h.paletteAt + i * h.paletteEntry;
-        table.append(qRgb(d.u8(at + 2), d.u8(at + 1), d.u8(at)));
+        if (options.palette) {
+            const int index = d.u16(at);
+            table.append(index < options.palette->size() ? options.palette->at(index) | 0xff000000u : qRgb(0, 0, 0));
+        } else {
+            table.append(qRgb(d.u8(at + 2), d.u8(at + 1), d.u8(at)));
+        }
     }
     // Indices beyond the palette show black.
     while (table.size() < tableSize)
@@ -215,20 +241,7 @@ Status decodeUncompressed(const Bytes &d, const Header &h, qint64 pixelAt, QImag
     const qint64 available = std::max<qint64>(d.size() - pixelAt, 0);
     const qint64 rows = std::min(h.height, available / stride);
     Canvas canvas(image, h);
-    const bool masked = h.bpp == 16 || h.bpp == 32;
-    quint32 masks[4] = {h.masks[0], h.masks[1], h.masks[2], h.masks[3]};
-    if (masked && h.compression == Rgb) {
-        if (h.bpp == 16) {
-            masks[0] = 0x7C00;
-            masks[1] = 0x03E0;
-            masks[2] = 0x001F;
-        } else {
-            masks[0] = 0xFF0000;
-            masks[1] = 0xFF00;
-            masks[2] = 0xFF;
-        }
-        masks[3] = 0;
-    }
+    const quint32 *masks = h.masks;
     const Channel r(masks[0]), g(masks[1]), b(masks[2]), a(masks[3]);
     for (qint64 y = 0; y < rows; ++y) {
         const uchar *src = d.at(pixelAt + y * stride);
@@ -269,9 +282,11 @@ Status decodeUncompressed(const Bytes &d, const Header &h, qint64 pixelAt, QImag
 
 // RLE8, RLE4 and the OS/2 RLE24: runs and escapes (end of line, end of bitmap, delta,
 // absolute runs padded to 16 bits).
-Status decodeRle(const Bytes &d, const Header &h, qint64 pixelAt, QImage &image)
+Status decodeRle(const Bytes &d, const Header &h, qint64 pixelAt, const QList<QRgb> &table, QImage &image)
 {
     const int kind = h.os2 && h.compression == 4 ? 24 : h.compression == Rle8 ? 8 : 4;
+    // Indices go into a palette picture, or their colours into a 32-bit one.
+    const bool direct = kind == 24 || image.format() != QImage::Format_Indexed8;
     Canvas canvas(image, h);
     qint64 p = pixelAt;
     qint64 x = 0;
@@ -285,6 +300,8 @@ Status decodeRle(const Bytes &d, const Header &h, qint64 pixelAt, QImage &image)
         }
         if (kind == 24)
             reinterpret_cast<QRgb *>(canvas.row(y))[x] = value;
+        else if (direct)
+            reinterpret_cast<QRgb *>(canvas.row(y))[x] = value < quint32(table.size()) ? table[value] : qRgb(0, 0, 0);
         else
             canvas.row(y)[x] = uchar(value);
         ++x;
@@ -372,7 +389,8 @@ void applyIconMask(const Bytes &d, const Header &h, qint64 pixelAt, QImage &imag
             return;
         }
     }
-    const qint64 maskAt = pixelAt + colourStride * h.height;
+    // The mask follows the colour bits, or the colour profile stored after them.
+    const qint64 maskAt = pastProfile(h, pixelAt + colourStride * h.height);
     const qint64 stride = (h.width + 31) / 32 * 4;
     const qint64 rows = std::min(h.height, std::max<qint64>(d.size() - maskAt, 0) / stride);
     for (qint64 y = 0; y < rows; ++y) {
@@ -384,14 +402,59 @@ void applyIconMask(const Bytes &d, const Header &h, qint64 pixelAt, QImage &imag
     }
 }
 
-Result decode(const Bytes &d, qint64 infoAt, std::optional<qint64> pixelOffset, bool icon)
+// An embedded JPEG or PNG picture, read by our own readers under the same limits.
+Result decodeEmbedded(QByteArrayView data, bool jpeg)
+{
+    QImage image = jpeg ? jpeg::readJpeg(data).image : png::readPng(data).image;
+    const bool ok = !image.isNull();
+    return {std::move(image), ok ? Status::Ok : Status::Damaged};
+}
+
+// The channel masks of 16 and 32-bit pixels: the header's, or the fixed ones of plain
+// pixels, with alpha as the caller takes it.
+void settleMasks(Header &h, const DibOptions &options)
+{
+    if (h.bpp != 16 && h.bpp != 32)
+        return;
+    const bool plain = h.compression == Rgb;
+    if (h.os2)
+        h.masks[3] = 0; // OS/2 bitmaps have no alpha; their longer headers hold other fields there
+    if (plain) {
+        if (h.bpp == 16) {
+            h.masks[0] = 0x7C00;
+            h.masks[1] = 0x03E0;
+            h.masks[2] = 0x001F;
+        } else {
+            h.masks[0] = 0xFF0000;
+            h.masks[1] = 0xFF00;
+            h.masks[2] = 0xFF;
+        }
+        h.masks[3] = 0;
+    }
+    switch (options.alpha) {
+    case DibAlpha::Mask:
+        break;
+    case DibAlpha::AlphaBitFields:
+        if (h.compression != AlphaBitFields)
+            h.masks[3] = 0;
+        break;
+    case DibAlpha::FourthByte:
+        if (plain && h.bpp == 32)
+            h.masks[3] = 0xFF000000;
+        break;
+    }
+}
+
+Result decode(const Bytes &d, qint64 infoAt, std::optional<qint64> pixelOffset, bool icon,
+              const DibOptions &options = {})
 {
     Header h;
-    const Status headerStatus = parseHeader(d, infoAt, icon, h);
+    const Status headerStatus = parseHeader(d, infoAt, icon, options, h);
     if (headerStatus != Status::Ok)
         return {{}, headerStatus};
+    settleMasks(h, options);
 
-    qint64 pixelAt = h.paletteEnd;
+    qint64 pixelAt = pastProfile(h, h.paletteEnd);
     // Trust the file's own offset unless it points outside the file or into the header.
     if (pixelOffset && *pixelOffset >= infoAt && *pixelOffset < d.size())
         pixelAt = *pixelOffset;
@@ -399,28 +462,30 @@ Result decode(const Bytes &d, qint64 infoAt, std::optional<qint64> pixelOffset, 
     if (!h.os2 && (h.compression == Jpeg || h.compression == Png)) {
         if (pixelAt >= d.size())
             return {{}, Status::Truncated};
-        const QImage embedded = QImage::fromData(d.view().sliced(pixelAt), h.compression == Jpeg ? "JPEG" : "PNG");
-        return {embedded, embedded.isNull() ? Status::Damaged : Status::Ok};
+        return decodeEmbedded(d.view().sliced(pixelAt), h.compression == Jpeg);
     }
 
     const bool rle = h.compression == Rle8 || h.compression == Rle4 || (h.os2 && h.compression == 4);
     const qint64 stride = (h.width * h.bpp + 31) / 32 * 4;
     if (!rle && d.size() - pixelAt < stride)
         return {{}, Status::Truncated}; // not one row: nothing worth a picture
-    const bool hasAlpha = (h.bpp == 16 || h.bpp == 32) && h.compression != Rgb && h.masks[3] != 0;
-    const QImage::Format format = h.bpp <= 8 ? QImage::Format_Indexed8
-                                  : hasAlpha ? QImage::Format_ARGB32
-                                             : QImage::Format_RGB32;
+    const bool hasAlpha = (h.bpp == 16 || h.bpp == 32) && h.masks[3] != 0;
+    const bool clearSkips = rle && options.clearSkips;
+    const QImage::Format format = clearSkips   ? QImage::Format_ARGB32
+                                  : h.bpp <= 8 ? QImage::Format_Indexed8
+                                  : hasAlpha   ? QImage::Format_ARGB32
+                                               : QImage::Format_RGB32;
     QImage image(int(h.width), int(h.height), format);
     if (image.isNull())
         return {{}, Status::TooLarge};
+    const QList<QRgb> table = readPalette(d, h, pixelAt, options);
     if (format == QImage::Format_Indexed8) {
-        image.setColorTable(readPalette(d, h, pixelAt));
+        image.setColorTable(table);
         image.fill(0);
     } else {
         image.fill(format == QImage::Format_ARGB32 ? qRgba(0, 0, 0, 0) : qRgb(0, 0, 0));
     }
-    const Status status = rle ? decodeRle(d, h, pixelAt, image) : decodeUncompressed(d, h, pixelAt, image);
+    const Status status = rle ? decodeRle(d, h, pixelAt, table, image) : decodeUncompressed(d, h, pixelAt, image);
     if (icon && !rle)
         applyIconMask(d, h, pixelAt, image);
     return {image, status};
@@ -456,27 +521,20 @@ Result readIconDib(QByteArrayView dib)
     return decode(Bytes(dib), 0, std::nullopt, true);
 }
 
-QString statusText(Status status)
+Result readDib(QByteArrayView info, QByteArrayView bits, const DibOptions &options)
 {
-    switch (status) {
-    case Status::Ok:
-        return {};
-    case Status::NotBmp:
-        return QStringLiteral("not a BMP file");
-    case Status::BadHeader:
-        return QStringLiteral("invalid bitmap header");
-    case Status::UnsupportedDepth:
-        return QStringLiteral("unsupported number of bits per pixel");
-    case Status::UnsupportedCompression:
-        return QStringLiteral("unsupported compression");
-    case Status::TooLarge:
-        return QStringLiteral("image too large");
-    case Status::Truncated:
-        return QStringLiteral("file truncated");
-    case Status::Damaged:
-        return QStringLiteral("damaged compressed data");
-    }
-    return {};
+    // One block, so that every offset is checked against one size; the bits start where
+    // the info ends.
+    QByteArray whole;
+    whole.reserve(info.size() + bits.size());
+    whole.append(info.data(), info.size());
+    whole.append(bits.data(), bits.size());
+    return decode(Bytes(whole), 0, info.size(), false, options);
+}
+
+Result readPackedDib(QByteArrayView packed, const DibOptions &options)
+{
+    return decode(Bytes(packed), 0, std::nullopt, false, options);
 }
 
 } // namespace pelorin::bmp

@@ -1,29 +1,43 @@
 #pragma once
-// Our decoder for Windows and OS/2 bitmaps: BMP files, headerless DIBs and the bitmaps
-// inside icons. Every count and offset in the data is checked before use; a damaged file
-// gives whatever rows were decodable and a status saying what was wrong.
+// Our decoder for Windows and OS/2 bitmaps: BMP files, headerless DIBs, the bitmaps
+// inside icons and those metafiles carry. Every count and offset in the data is checked
+// before use; a damaged file gives whatever rows were decodable and a status saying what
+// was wrong.
 
 #include <QByteArrayView>
 #include <QImage>
+#include <QList>
 #include <QString>
+
+#include "imaging/codec/status.h"
 
 namespace pelorin::bmp {
 
-enum class Status {
-    Ok,
-    NotBmp,                 // neither a file header nor a known info header
-    BadHeader,              // impossible sizes, planes or header fields
-    UnsupportedDepth,       // bits per pixel we cannot decode
-    UnsupportedCompression, // compression we cannot decode (OS/2 Huffman, ...)
-    TooLarge,               // more pixels than a picture may hold
-    Truncated,              // the pixel data ends early; the image holds what was there
-    Damaged                 // compressed data runs past the image or breaks off
-};
+using Status = codec::DecodeStatus;
 
 struct Result
 {
     QImage image;
     Status status = Status::Ok;
+};
+
+// Which bits of 16 and 32-bit pixels give alpha.
+enum class DibAlpha {
+    Mask,           // the alpha mask of a bit-field header (files and icons)
+    AlphaBitFields, // only that of the alpha bit-field compression (metafile bitmaps)
+    FourthByte      // that, or the fourth byte of plain 32-bit pixels (metafile alpha blending)
+};
+
+// How a DIB held apart from a file is read.
+struct DibOptions
+{
+    // The colour table holds 16-bit indices into this palette (a metafile's palette
+    // colours) instead of colours; null for a table of colours.
+    const QList<QRgb> *palette = nullptr;
+    DibAlpha alpha = DibAlpha::Mask;
+    // Pixels run-length data skips stay clear (a metafile leaves them unpainted) rather
+    // than taking the first colour; the picture is then 32-bit.
+    bool clearSkips = false;
 };
 
 // A BMP file ("BM", or the first bitmap of an OS/2 "BA" array) or a headerless DIB.
@@ -33,10 +47,10 @@ Result readFile(QByteArrayView data);
 // follows it; the mask (or a 32-bit image's alpha) gives the transparency.
 Result readIconDib(QByteArrayView dib);
 
-// Clear text for a failure status.
-QString statusText(Status status);
+// A DIB whose header and colour table are `info` and whose pixel bits are `bits`.
+Result readDib(QByteArrayView info, QByteArrayView bits, const DibOptions &options);
 
-// The largest picture we decode, in pixels.
-inline constexpr qint64 kMaxPixels = qint64(1) << 26;
+// A packed DIB: header, colour table and pixel bits in one block.
+Result readPackedDib(QByteArrayView packed, const DibOptions &options);
 
 } // namespace pelorin::bmp

@@ -6,9 +6,11 @@
 #include <QImage>
 #include <QString>
 
+#include "imaging/codec/status.h"
+
 namespace pelorin::gif {
 
-enum class Status { Ok, NotGif, NoImage, TooLarge, Truncated };
+using Status = codec::DecodeStatus;
 
 struct Result
 {
@@ -17,6 +19,5 @@ struct Result
 };
 
 Result readGif(QByteArrayView data);
-QString statusText(Status status);
 
 } // namespace pelorin::gif

@@ -1,6 +1,7 @@
 #include "imaging/icondecoder.h"
 
 #include "imaging/bmpdecoder.h"
+#include "imaging/pngdecoder.h"
 
 #include <QList>
 
@@ -38,7 +39,7 @@ QImage decodeEntry(QByteArrayView data, const Entry &entry)
     const QByteArrayView payload = data.sliced(entry.offset, bytes);
     static const char pngSignature[] = "\x89PNG\r\n\x1a\n";
     if (payload.size() >= 8 && std::equal(payload.begin(), payload.begin() + 8, pngSignature))
-        return QImage::fromData(payload, "PNG");
+        return png::readPng(payload).image;
     return bmp::readIconDib(payload).image;
 }
 

@@ -1,9 +1,9 @@
 #include "imaging/jpegdecoder.h"
 
 #include "imaging/orientation.h"
+#include "imaging/pixellimit.h"
 
 #include <QColorSpace>
-#include <QImageReader>
 #include <QtMath>
 
 #include <array>
@@ -401,8 +401,7 @@ Result readJpeg(QByteArrayView data, const Options &options)
         return result;
     }
 
-    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (limit > 0 && qint64(stored.width()) * stored.height() * 4 > limit) {
+    if (!withinPixelLimit(stored.width(), stored.height())) {
         result.status = Status::TooLarge;
         return result;
     }
@@ -473,21 +472,6 @@ Result readJpeg(QByteArrayView data, const Options &options)
     result.image = std::move(image);
     result.status = Status::Ok;
     return result;
-}
-
-QString statusText(Status status)
-{
-    switch (status) {
-    case Status::Ok:
-        return {};
-    case Status::NotJpeg:
-        return QStringLiteral("not a JPEG file");
-    case Status::TooLarge:
-        return QStringLiteral("image too large");
-    case Status::Damaged:
-        return QStringLiteral("file damaged or truncated");
-    }
-    return {};
 }
 
 } // namespace pelorin::jpeg

@@ -11,9 +11,11 @@
 #include <QSize>
 #include <QString>
 
+#include "imaging/codec/status.h"
+
 namespace pelorin::jpeg {
 
-enum class Status { Ok, NotJpeg, TooLarge, Damaged };
+using Status = codec::DecodeStatus;
 
 struct Result
 {
@@ -34,7 +36,6 @@ struct Options
 };
 
 Result readJpeg(QByteArrayView data, const Options &options = {});
-QString statusText(Status status);
 
 // The largest of libjpeg's 1/2, 1/4 and 1/8 decodes of full that stays at or above hint;
 // invalid when none does.

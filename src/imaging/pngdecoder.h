@@ -6,9 +6,11 @@
 #include <QImage>
 #include <QString>
 
+#include "imaging/codec/status.h"
+
 namespace pelorin::png {
 
-enum class Status { Ok, NotPng, TooLarge, Damaged };
+using Status = codec::DecodeStatus;
 
 struct Result
 {
@@ -17,6 +19,5 @@ struct Result
 };
 
 Result readPng(QByteArrayView data);
-QString statusText(Status status);
 
 } // namespace pelorin::png

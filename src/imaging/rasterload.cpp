@@ -43,8 +43,8 @@ QString readerName(RasterReader reader)
 
 // Reads the whole file and hands it to one of our decoders. A decoder that may decode
 // scaled reports the picture's full size itself.
-template<class Decode, class Text>
-Read readWhole(const QString &path, QSize &originalSize, Decode decode, Text text)
+template<class Decode>
+Read readWhole(const QString &path, QSize &originalSize, Decode decode)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -57,7 +57,7 @@ Read readWhole(const QString &path, QSize &originalSize, Decode decode, Text tex
         originalSize = decoded.originalSize;
     else
         originalSize = decoded.image.size();
-    return {std::move(decoded.image), text(decoded.status)};
+    return {std::move(decoded.image), codec::statusText(decoded.status)};
 }
 
 Read readPcx(const QString &path, QSize &originalSize)
@@ -115,24 +115,23 @@ RasterLoadResult loadRasterWith(RasterReader reader, const RasterLoadRequest &re
             result.outcome = RasterLoadResult::Outcome::Unrecognised;
             return result;
         case RasterReader::Bmp:
-            read = readWhole(request.path, result.originalSize, bmp::readFile, bmp::statusText);
+            read = readWhole(request.path, result.originalSize, bmp::readFile);
             break;
         case RasterReader::Gif:
-            read = readWhole(request.path, result.originalSize, gif::readGif, gif::statusText);
+            read = readWhole(request.path, result.originalSize, gif::readGif);
             break;
         case RasterReader::Png:
-            read = readWhole(request.path, result.originalSize, png::readPng, png::statusText);
+            read = readWhole(request.path, result.originalSize, png::readPng);
             break;
         case RasterReader::Tiff:
-            read = readWhole(request.path, result.originalSize, tiff::readTiff, tiff::statusText);
+            read = readWhole(request.path, result.originalSize, tiff::readTiff);
             break;
         case RasterReader::Pcx:
             read = readPcx(request.path, result.originalSize);
             break;
         case RasterReader::Jpeg:
-            read = readWhole(
-                request.path, result.originalSize,
-                [&](const QByteArray &data) { return jpeg::readJpeg(data, {request.scaleHint}); }, jpeg::statusText);
+            read = readWhole(request.path, result.originalSize,
+                             [&](const QByteArray &data) { return jpeg::readJpeg(data, {request.scaleHint}); });
             break;
         }
         if (!read.image.isNull() && request.displayDepth < 24)

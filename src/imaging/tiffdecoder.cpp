@@ -1,7 +1,7 @@
 #include "imaging/tiffdecoder.h"
 
-#include "imaging/bmpdecoder.h"
 #include "imaging/orientation.h"
+#include "imaging/pixellimit.h"
 #include "imaging/tiffsamples.h"
 
 #include <tiffio.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace pelorin::tiff {
 
@@ -84,6 +85,47 @@ struct FreeOptions
     void operator()(TIFFOpenOptions *options) const { TIFFOpenOptionsFree(options); }
 };
 
+// The sample precision the frame header of the first JPEG strip or tile declares, or 0
+// when none is found in its first bytes.
+int jpegPrecision(TIFF *file)
+{
+    const bool tiled = TIFFIsTiled(file);
+    if ((tiled ? TIFFNumberOfTiles(file) : TIFFNumberOfStrips(file)) == 0)
+        return 0;
+    const tmsize_t size = tmsize_t(std::min<uint64_t>(TIFFGetStrileByteCount(file, 0), 1 << 16));
+    if (size < 4)
+        return 0;
+    std::vector<uchar> head(size_t(size), 0);
+    const tmsize_t read =
+        tiled ? TIFFReadRawTile(file, 0, head.data(), size) : TIFFReadRawStrip(file, 0, head.data(), size);
+    if (read < 4 || head[0] != 0xff || head[1] != 0xd8)
+        return 0;
+    size_t at = 2;
+    while (at + 4 < size_t(read)) {
+        if (head[at] != 0xff) {
+            ++at; // stray bytes between segments
+            continue;
+        }
+        const int marker = head[at + 1];
+        if (marker == 0xff) {
+            ++at; // fill byte
+            continue;
+        }
+        const bool standalone = marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8);
+        if (standalone) {
+            at += 2;
+            continue;
+        }
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame)
+            return head[at + 4];
+        if (marker == 0xda || marker == 0xd9)
+            return 0; // scan data or the end before any frame header
+        at += 2 + (size_t(head[at + 2]) << 8 | head[at + 3]);
+    }
+    return 0;
+}
+
 } // namespace
 
 Result readTiff(QByteArrayView data)
@@ -93,7 +135,7 @@ Result readTiff(QByteArrayView data)
     const std::unique_ptr<TIFFOpenOptions, FreeOptions> options(TIFFOpenOptionsAlloc());
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), quiet, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), quiet, nullptr);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(bmp::kMaxPixels) * 4);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(kMaxPixels) * 4);
     Source source{data};
     const std::unique_ptr<TIFF, CloseTiff> file(TIFFClientOpenExt(
         "memory", "r", &source, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc, unmapProc, options.get()));
@@ -105,10 +147,28 @@ Result readTiff(QByteArrayView data)
     TIFFGetField(file.get(), TIFFTAG_IMAGELENGTH, &height);
     if (width == 0 || height == 0)
         return {{}, Status::Damaged};
-    if (qint64(width) * height > bmp::kMaxPixels)
+    if (!withinPixelLimit(width, height))
         return {{}, Status::TooLarge};
     uint16_t orientation = ORIENTATION_TOPLEFT;
     TIFFGetFieldDefaulted(file.get(), TIFFTAG_ORIENTATION, &orientation);
+
+    // JPEG data says itself how wide its samples are. A file whose tag claims other than
+    // the 8 bits its JPEG data holds (16-bit CMYK files do) is read at the data's width;
+    // libtiff would refuse every strip and leave the picture black.
+    uint16_t compression = COMPRESSION_NONE;
+    uint16_t bits = 8;
+    TIFFGetFieldDefaulted(file.get(), TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(file.get(), TIFFTAG_BITSPERSAMPLE, &bits);
+    if (compression == COMPRESSION_JPEG && bits != 8 && jpegPrecision(file.get()) == 8)
+        TIFFSetField(file.get(), TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+
+    if (hasWideCmyk(file.get())) {
+        bool complete = false;
+        const QImage cmyk = readWideCmyk(file.get(), width, height, complete);
+        if (cmyk.isNull())
+            return {{}, Status::Damaged};
+        return {oriented(cmyk, orientation), complete ? Status::Ok : Status::Damaged};
+    }
     char message[1024] = {};
     if (!TIFFRGBAImageOK(file.get(), message)) {
         if (!hasGreySamples(file.get()))
@@ -125,7 +185,9 @@ Result readTiff(QByteArrayView data)
     uint16_t *extraTypes = nullptr;
     TIFFGetFieldDefaulted(file.get(), TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
 
-    QImage image(int(width), int(height), QImage::Format_ARGB32);
+    // libtiff hands out colour multiplied by alpha whatever the file stores (it multiplies
+    // unassociated alpha itself), so a file with alpha is taken in as premultiplied.
+    QImage image(int(width), int(height), extra ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image.isNull())
         return {{}, Status::TooLarge};
     // Pixels a damaged file does not reach stay black (clear when the file has alpha).
@@ -137,29 +199,16 @@ Result readTiff(QByteArrayView data)
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
         for (uint32_t x = 0; x < width; ++x) {
             const uint32_t p = row[x];
-            row[x] = qRgba(int(TIFFGetR(p)), int(TIFFGetG(p)), int(TIFFGetB(p)), int(TIFFGetA(p)));
+            const int a = extra ? int(TIFFGetA(p)) : 255;
+            // Associated alpha a broken file stores below its colour would overflow
+            // every later blend: colour is capped at alpha.
+            row[x] =
+                qRgba(std::min(int(TIFFGetR(p)), a), std::min(int(TIFFGetG(p)), a), std::min(int(TIFFGetB(p)), a), a);
         }
     }
-    if (extra == 0)
-        image.reinterpretAsFormat(QImage::Format_RGB32); // every alpha is opaque
+    if (extra)
+        image.convertTo(QImage::Format_ARGB32);
     return {oriented(image, orientation), ok ? Status::Ok : Status::Damaged};
-}
-
-QString statusText(Status status)
-{
-    switch (status) {
-    case Status::Ok:
-        return {};
-    case Status::NotTiff:
-        return QStringLiteral("not a TIFF file");
-    case Status::Unsupported:
-        return QStringLiteral("unsupported TIFF image type");
-    case Status::TooLarge:
-        return QStringLiteral("image too large");
-    case Status::Damaged:
-        return QStringLiteral("file damaged or truncated");
-    }
-    return {};
 }
 
 } // namespace pelorin::tiff

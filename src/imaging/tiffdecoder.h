@@ -8,9 +8,11 @@
 #include <QImage>
 #include <QString>
 
+#include "imaging/codec/status.h"
+
 namespace pelorin::tiff {
 
-enum class Status { Ok, NotTiff, Unsupported, TooLarge, Damaged };
+using Status = codec::DecodeStatus;
 
 struct Result
 {
@@ -19,6 +21,5 @@ struct Result
 };
 
 Result readTiff(QByteArrayView data);
-QString statusText(Status status);
 
 } // namespace pelorin::tiff

@@ -1,6 +1,6 @@
 #include "imaging/tiffsamples.h"
 
-#include "imaging/bmpdecoder.h"
+#include "imaging/pixellimit.h"
 
 #include <QFloat16>
 #include <QtNumeric>
@@ -139,7 +139,7 @@ bool blocksOf(TIFF *file, quint32 width, quint32 height, Blocks &blocks)
         blocks.bytes = qint64(TIFFVStripSize64(file, blocks.blockHeight));
     }
     // A block may overhang the picture, but not by more than a modest buffer's worth.
-    const qint64 limit = std::min(bmp::kMaxPixels * 8, std::max(qint64(width) * height * 8, qint64(1) << 26));
+    const qint64 limit = std::min(kMaxPixels * 8, std::max(qint64(width) * height * 8, qint64(1) << 26));
     const int bits = formatOf(file).bits;
     return blocks.count > 0 && blocks.rowBytes >= (qint64(blocks.blockWidth) * bits + 7) / 8 &&
            blocks.bytes >= qint64(blocks.blockHeight) * blocks.rowBytes && blocks.bytes <= limit;
@@ -247,6 +247,70 @@ QImage readGreySamples(TIFF *file, quint32 width, quint32 height, bool &complete
         const int grey = int(std::lround(level));
         image.scanLine(int(y))[x] = uchar(format.whiteIsZero && !qIsNaN(value) ? 255 - grey : grey);
     });
+    return image;
+}
+
+bool hasWideCmyk(TIFF *file)
+{
+    uint16_t photometric = 0;
+    uint16_t inks = INKSET_CMYK;
+    uint16_t samples = 1;
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetField(file, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetFieldDefaulted(file, TIFFTAG_INKSET, &inks);
+    TIFFGetFieldDefaulted(file, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(file, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(file, TIFFTAG_COMPRESSION, &compression);
+    const Format format = formatOf(file);
+    return photometric == PHOTOMETRIC_SEPARATED && inks == INKSET_CMYK && samples >= 4 &&
+           planar == PLANARCONFIG_CONTIG && format.bits == 16 && format.kind == SAMPLEFORMAT_UINT &&
+           TIFFIsCODECConfigured(compression);
+}
+
+QImage readWideCmyk(TIFF *file, quint32 width, quint32 height, bool &complete)
+{
+    complete = false;
+    Blocks blocks;
+    uint16_t samples = 4;
+    TIFFGetFieldDefaulted(file, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    if (!blocksOf(file, width, height, blocks) || blocks.rowBytes < qint64(blocks.blockWidth) * samples * 2)
+        return {};
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    image.fill(0xff000000u);
+    std::vector<uchar> buffer(size_t(blocks.bytes));
+    const quint64 down = (quint64(height) + blocks.blockHeight - 1) / blocks.blockHeight;
+    const quint64 needed = down * blocks.across;
+    complete = needed <= blocks.count;
+    // Ink over white, as libtiff shows 8-bit CMYK: each ink takes away its share of
+    // the light the black ink leaves.
+    auto light = [](quint32 ink, quint32 black) {
+        const quint64 level = quint64(65535 - ink) * (65535 - black) / 65535;
+        return int((level * 255 + 32767) / 65535);
+    };
+    for (quint64 block = 0; block < std::min<quint64>(needed, blocks.count); ++block) {
+        const tmsize_t read = blocks.tiled ? TIFFReadEncodedTile(file, uint32_t(block), buffer.data(), blocks.bytes)
+                                           : TIFFReadEncodedStrip(file, uint32_t(block), buffer.data(), blocks.bytes);
+        const quint32 left = quint32(block % blocks.across) * blocks.blockWidth;
+        const quint32 top = quint32(block / blocks.across) * blocks.blockHeight;
+        const quint32 rows = std::min(blocks.blockHeight, height - top);
+        const quint32 columns = std::min(blocks.blockWidth, width - left);
+        const quint32 whole = read < 0 ? 0 : quint32(std::min<qint64>(read / blocks.rowBytes, rows));
+        if (whole < rows)
+            complete = false;
+        for (quint32 r = 0; r < whole; ++r) {
+            const uchar *row = buffer.data() + qint64(r) * blocks.rowBytes;
+            auto *out = reinterpret_cast<QRgb *>(image.scanLine(int(top + r))) + left;
+            for (quint32 c = 0; c < columns; ++c) {
+                // Samples in the machine's order: libtiff has swapped them.
+                quint16 ink[4];
+                std::memcpy(ink, row + qint64(c) * samples * 2, sizeof ink);
+                out[c] = qRgb(light(ink[0], ink[3]), light(ink[1], ink[3]), light(ink[2], ink[3]));
+            }
+        }
+    }
     return image;
 }
 

@@ -389,9 +389,9 @@ private slots:
         }
         // Every failure code has a text of its own.
         QSet<QString> seen;
-        for (int status = kOutOfMemory; status <= kUnknownError; ++status)
+        for (int status = kLowestStatus; status <= kUnknownError; ++status)
             seen.insert(statusText(status));
-        QCOMPARE(seen.size(), kUnknownError - kOutOfMemory + 1);
+        QCOMPARE(seen.size(), kUnknownError - kLowestStatus + 1);
     }
 };
 

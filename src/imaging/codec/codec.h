@@ -42,5 +42,7 @@ int writePcx(const QImage &image, const QString &path, int depth);
 
 // The text for a failure status ("not a PCX file", "file truncated", ...).
 QString statusText(int status);
+// The same text for a reader's status; empty for success.
+QString statusText(DecodeStatus status);
 
 } // namespace pelorin::codec

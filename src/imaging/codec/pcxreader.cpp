@@ -5,6 +5,7 @@
 #include "imaging/codec/codec.h"
 #include "imaging/codec/palettes.h"
 #include "imaging/codec/pcxformat.h"
+#include "imaging/pixellimit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,9 +20,6 @@ namespace pelorin::codec {
 namespace {
 
 using namespace pcx;
-
-// Images above this size in memory are refused rather than allocated.
-constexpr qint64 kMaxImageBytes = qint64(256) * 1024 * 1024;
 
 int word(const uchar *p)
 {
@@ -68,7 +66,7 @@ int parseHeader(const uchar *d, Header &h)
         return kUnsupportedDepth;
     if (h.bytesPerLine < (qint64(h.width) * bpp + 7) / 8)
         return kBadHeader;
-    if (qint64(h.width) * h.height * 4 > kMaxImageBytes)
+    if (!withinPixelLimit(h.width, h.height))
         return kImageTooLarge;
     return kOk;
 }

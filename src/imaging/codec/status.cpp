@@ -38,8 +38,31 @@ QString statusText(int status)
         return QStringLiteral("unsupported compression");
     case kOutOfMemory:
         return QStringLiteral("out of memory");
+    case kNotBmp:
+        return QStringLiteral("not a BMP file");
+    case kNotGif:
+        return QStringLiteral("not a GIF file");
+    case kNotJpeg:
+        return QStringLiteral("not a JPEG file");
+    case kNotPng:
+        return QStringLiteral("not a PNG file");
+    case kNotTiff:
+        return QStringLiteral("not a TIFF file");
+    case kBadBitmapHeader:
+        return QStringLiteral("invalid bitmap header");
+    case kUnsupportedTiff:
+        return QStringLiteral("unsupported TIFF image type");
+    case kDamaged:
+        return QStringLiteral("file damaged or truncated");
+    case kNoImageInFile:
+        return QStringLiteral("no image in the file");
     }
     return QStringLiteral("unknown error (code %1)").arg(status);
+}
+
+QString statusText(DecodeStatus status)
+{
+    return status == DecodeStatus::Ok ? QString() : statusText(int(status));
 }
 
 } // namespace pelorin::codec

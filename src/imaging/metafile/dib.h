@@ -1,8 +1,8 @@
 #pragma once
 // Device-independent bitmaps as metafiles carry them: a BITMAPINFO (core, info or
 // V4/V5 header plus colour table) and the pixel bits, uncompressed, RLE, bit fields,
-// or embedded JPEG/PNG. Every read is checked; anything that does not fit gives a
-// null image.
+// or embedded JPEG/PNG, decoded by the one bitmap decoder (imaging/bmpdecoder.h) and
+// handed to the player in 32 bits. Anything that does not fit gives a null image.
 
 #include <QByteArrayView>
 #include <QImage>
