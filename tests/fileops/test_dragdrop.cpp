@@ -1,0 +1,132 @@
+#include "browse/imagelistview.h"
+#include "filelist/filelistform.h"
+#include "fileops/chooseform.h"
+#include "mainformfixture.h"
+#include "platform/workdir.h"
+#include "scripteduser.h"
+#include "search/hitlistview.h"
+#include "search/searchform.h"
+#include "shell/appstate.h"
+#include "shell/dirtree.h"
+#include "shell/mainform.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+using namespace pelorin;
+
+class TestDragDrop : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::ScriptedUser> mUser;
+    std::unique_ptr<TMainForm> mMain;
+    std::unique_ptr<TSearchForm> mSearch;
+    std::unique_ptr<TFileListForm> mList;
+    QString mStart;
+
+    QObject *mainListView() const { return mMain->ListView1->findChildren<QAbstractItemView *>().first(); }
+
+private slots:
+    void initTestCase() { mStart = workingDirectory(); }
+
+    void init()
+    {
+        test::isolateSettings();
+        appState() = AppState{};
+        mUser = std::make_unique<test::ScriptedUser>();
+        mMain = std::make_unique<TMainForm>();
+        mSearch = std::make_unique<TSearchForm>();
+        mList = std::make_unique<TFileListForm>();
+        SearchForm = mSearch.get();
+        FileListForm = mList.get();
+    }
+
+    void cleanup()
+    {
+        SearchForm = nullptr;
+        FileListForm = nullptr;
+        mList.reset();
+        mSearch.reset();
+        mMain.reset();
+        mUser.reset();
+        setWorkingDirectory(mStart);
+    }
+
+    // The tree takes the three lists and other programs' files, nothing else.
+    void treeTakesTheThreeListsAndFiles()
+    {
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.jpg"))});
+        QMimeData web;
+        web.setUrls({QUrl(QStringLiteral("https://example.org/a.jpg"))});
+        QMimeData text;
+        text.setText(QStringLiteral("a.jpg"));
+        QVERIFY(mMain->DirTree1DragOver(mainListView(), &text));
+        QVERIFY(mMain->DirTree1DragOver(mSearch->ListView1, &text));
+        QVERIFY(mMain->DirTree1DragOver(mList->ListView1, &text));
+        QVERIFY(!mMain->DirTree1DragOver(mMain->DirTree1, &files)); // the tree itself
+        QVERIFY(!mMain->DirTree1DragOver(mSearch->PathEdit, &text));
+        QVERIFY(mMain->DirTree1DragOver(nullptr, &files));
+        QVERIFY(!mMain->DirTree1DragOver(nullptr, &web));
+        QVERIFY(!mMain->DirTree1DragOver(nullptr, &text));
+    }
+
+    // Main-list items on the current directory's own node would each be their own target.
+    void mainListOnItsOwnDirectoryIsRefused()
+    {
+        appState().CurrentDir = QStringLiteral("/some/dir/");
+        mMain->ListView1->addItem(QStringLiteral("a.bmp"), -1);
+        mMain->ListView1->selectAll();
+        mMain->DirTreeDragDrop(mainListView(), {}, QStringLiteral("/some/dir/"));
+        QCOMPARE(mUser->texts(), QStringList{QStringLiteral("Files Are Already In This Directory")});
+        QVERIFY(mUser->dialogsRun.isEmpty());
+        QCOMPARE(mMain->ListView1->count(), 1);
+    }
+
+    void cancelDoesNothing()
+    {
+        appState().CurrentDir = QStringLiteral("/some/dir/");
+        mSearch->ListView1->addItem(QStringLiteral("/x/a.bmp"), QString(), QString());
+        mSearch->ListView1->selectAll();
+        mUser->onDialog(QStringLiteral("ChooseForm"), [](QDialog &dialog) {
+            auto &chooser = static_cast<TChooseForm &>(dialog);
+            QCOMPARE(chooser.windowTitle(), QStringLiteral("Options"));
+            QCOMPARE(chooser.size(), QSize(292, 78));
+            chooser.CancelButton->click();
+        });
+        const QString before = mMain->message();
+        mMain->DirTreeDragDrop(mSearch->ListView1, {}, QStringLiteral("/target/"));
+        QCOMPARE(mUser->dialogsRun, QStringList{QStringLiteral("ChooseForm")});
+        QVERIFY(mUser->shown.isEmpty());
+        QCOMPARE(mMain->message(), before);
+        QCOMPARE(mSearch->ListView1->count(), 1);
+    }
+
+    void chooserGivesCopyOrMove_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("result");
+        QTest::newRow("copy") << QStringLiteral("CopyButton") << int(TChooseForm::Copy);
+        QTest::newRow("move") << QStringLiteral("MoveButton") << int(TChooseForm::Move);
+        QTest::newRow("cancel") << QStringLiteral("CancelButton") << int(TChooseForm::Cancel);
+    }
+    void chooserGivesCopyOrMove()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, result);
+        TChooseForm chooser(mMain.get());
+        mUser->onDialog(QStringLiteral("ChooseForm"),
+                        [button](QDialog &dialog) { dialog.findChild<QPushButton *>(button)->click(); });
+        QCOMPARE(dialogs().exec(chooser), result);
+    }
+};
+
+QTEST_MAIN(TestDragDrop)
+#include "test_dragdrop.moc"
