@@ -82,20 +82,18 @@ void TSearchForm::StartButtonClick()
         showMessage(QStringLiteral("Searching For Files"));
         letMessagesRun();
         try {
-            const QList<SearchHit> hits = findImageFiles(root, searchExtensions(type));
+            const QStringList hits = findImageFiles(root, searchExtensions(type));
             found = hits.size();
-            QStringList paths;
-            paths.reserve(hits.size());
-            for (const SearchHit &hit : hits)
-                paths << hit.path;
             const QSize tile(ImageList1.width(), ImageList1.height());
-            mThumbnails->begin(paths, QStringLiteral("/"), tile);
+            showMessage(QStringLiteral("Creating Thumbnails"));
+            mThumbnails->begin(hits, QStringLiteral("/"), tile);
             for (int i = 0; i < hits.size(); ++i) {
-                const SearchHit &hit = hits.at(i);
+                const QString &path = hits.at(i);
                 showMessage(QStringLiteral("Creating Thumbnails"));
                 StatusBar1->repaint();
-                const int image = ImageList1.addMasked(mThumbnails->make(i, hit.path, tile));
-                const int row = ListView1->addItem(hit.path, sizeText(hit.size), dateText(hit.modified()), image);
+                const int image = ImageList1.addMasked(mThumbnails->make(i, path, tile));
+                const ListColumns columns = listColumns(path);
+                const int row = ListView1->addItem(path, columns.size, columns.date, image);
                 ListView1->setItemIcon(row, ImageList1.pixmap(image));
                 setProgress(progressPercent(i + 1, int(hits.size())));
             }

@@ -77,7 +77,7 @@ int bucketOf(const char *name, size_t length, const std::vector<QByteArray> &ext
 struct Walk
 {
     std::vector<QByteArray> extensions;
-    std::vector<QList<SearchHit>> buckets;
+    std::vector<QStringList> buckets;
 
     // Files of the directory open as fd into the buckets; its sub-directories that the
     // walk enters into subdirectories. Closes fd, so no directory stays open while the
@@ -112,12 +112,11 @@ struct Walk
                     subdirectories.push_back(path + QByteArray(name, qsizetype(length)) + '/');
                 continue;
             }
-            // A file of a searched type: regular, also through a symbolic link.
-            if (::fstatat(::dirfd(dir.get()), name, &info, 0) != 0 || !S_ISREG(info.st_mode))
+            // A file of a searched type: regular, also through a symbolic link. The entry's
+            // type says so for plain files; links and unknown types are looked at.
+            if (type != DT_REG && (::fstatat(::dirfd(dir.get()), name, &info, 0) != 0 || !S_ISREG(info.st_mode)))
                 continue;
-            buckets[size_t(bucket)].append({prefix + QFile::decodeName(QByteArray(name, qsizetype(length))),
-                                            qint64(info.st_size),
-                                            qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000});
+            buckets[size_t(bucket)].append(prefix + QFile::decodeName(QByteArray(name, qsizetype(length))));
         }
         return true;
     }
@@ -168,7 +167,7 @@ QStringList searchExtensions(int typeIndex)
     return {QString::fromLatin1(kAllExtensions[size_t(typeIndex - 1)])};
 }
 
-QList<SearchHit> findImageFiles(const QString &root, const QStringList &extensions)
+QStringList findImageFiles(const QString &root, const QStringList &extensions)
 {
     Walk walk;
     for (const QString &ext : extensions)
@@ -179,8 +178,8 @@ QList<SearchHit> findImageFiles(const QString &root, const QStringList &extensio
         path += '/';
     if (!walk.visit(path, true))
         throw InOutError(errno, root);
-    QList<SearchHit> hits;
-    for (QList<SearchHit> &bucket : walk.buckets)
+    QStringList hits;
+    for (QStringList &bucket : walk.buckets)
         hits.append(std::move(bucket));
     return hits;
 }

@@ -2,8 +2,6 @@
 // The image file search that needs no window: the entries of the search type box, the
 // extensions each entry searches, and the walk that finds the files under a directory.
 
-#include <QDateTime>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,16 +15,6 @@ QStringList searchTypeEntries();
 // hits come out: bmp, dib, emf, gif, ico, jpg, pcx, png, tif, wmf for "All Files", one
 // of them for every other entry; empty for an index outside the box.
 QStringList searchExtensions(int typeIndex);
-
-// One file found.
-struct SearchHit
-{
-    QString path;             // the full path as it is on disk
-    qint64 size = 0;          // bytes
-    qint64 modifiedMSecs = 0; // last write, milliseconds since the epoch
-
-    QDateTime modified() const { return QDateTime::fromMSecsSinceEpoch(modifiedMSecs); }
-};
 
 // Finds every file at any depth under root whose extension is one of extensions,
 // compared without regard to case; ".tiff" counts as "tif". The hits come in the order
@@ -42,8 +30,11 @@ struct SearchHit
 // A directory that cannot be read, or that vanishes during the walk, is passed over and
 // the walk goes on. Raises InOutError when root itself cannot be read.
 //
-// root must be an absolute directory path; the hits' paths start with it (with a '/'
-// added when it has none).
-QList<SearchHit> findImageFiles(const QString &root, const QStringList &extensions);
+// The walk reads names and types only; a file's size and date are read when its hit is
+// shown, where they cost nothing beside loading its thumbnail.
+//
+// root must be an absolute directory path; the hits are full paths as they are on disk,
+// starting with root (with a '/' added when it has none).
+QStringList findImageFiles(const QString &root, const QStringList &extensions);
 
 } // namespace pelorin

@@ -21,12 +21,9 @@ void makeFile(const QString &path, qint64 size = 10)
     QVERIFY(file.resize(size));
 }
 
-QStringList pathsOf(const QList<pelorin::SearchHit> &hits)
+QStringList pathsOf(const QStringList &hits)
 {
-    QStringList paths;
-    for (const pelorin::SearchHit &hit : hits)
-        paths << hit.path;
-    return paths;
+    return hits;
 }
 
 // The search as one walk of the tree per extension: in each directory its own matching
@@ -125,16 +122,12 @@ private slots:
         QVERIFY(QFile::link(root + QStringLiteral("UPPER.BMP"), root + QStringLiteral("link.bmp"))); // a file: found
         QVERIFY(::mkfifo(QFile::encodeName(root + QStringLiteral("pipe.bmp")).constData(), 0600) == 0);
 
-        QList<pelorin::SearchHit> hits = pelorin::findImageFiles(root, {QStringLiteral("bmp")});
-        QStringList paths = pathsOf(hits);
+        const QStringList paths = pelorin::findImageFiles(root, {QStringLiteral("bmp")});
         QStringList sorted = paths;
         sorted.sort();
         QCOMPARE(sorted, (QStringList{root + QStringLiteral(".hidden.bmp"), root + QStringLiteral("UPPER.BMP"),
                                       root + QStringLiteral("link.bmp"), root + QStringLiteral("new\nline é.bmp"),
                                       root + QStringLiteral("plain/in.bmp")}));
-        const pelorin::SearchHit upper = hits.at(paths.indexOf(root + QStringLiteral("UPPER.BMP")));
-        QCOMPARE(upper.size, 1536);
-        QCOMPARE(upper.modified(), QFileInfo(root + QStringLiteral("UPPER.BMP")).lastModified());
     }
 
     void skipsDirectoriesWithTheHiddenOrSystemAttribute()
