@@ -226,6 +226,10 @@ SearchTiming search(TSearchForm &form, const QString &root, int type)
 {
     form.PathEdit->setText(root);
     form.FileTypeComboBox->setCurrentIndex(type);
+    // The previous hits go, and the window repaints, before the clock starts: emptying a
+    // list of thousands of items is not the walk.
+    form.clearHits();
+    QCoreApplication::processEvents();
     QElapsedTimer timer;
     double started = -1, thumbnails = -1, finished = -1;
     const QMetaObject::Connection connection =
@@ -319,6 +323,7 @@ int main(int argc, char **argv)
     std::printf("  thumbnail phase, %d hits   %10.1f ms\n", hits, median(thumbs));
     std::printf("  walk / readdir %.2f (goal at most 1.5), find / walk %.2f (goal at least 3)\n", walk / plain,
                 found / walk);
+    std::printf("  core walk / readdir %.2f, find / core walk %.2f\n", median(cores) / plain, found / median(cores));
 
     // 200 photographs: the thumbnail phase against the bare decoding limit at 50 x 50.
     QStringList paths;
