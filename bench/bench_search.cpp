@@ -300,13 +300,17 @@ int main(int argc, char **argv)
         walks << t.walk;
         thumbs << t.thumbnails;
         hits = t.hits;
-        QElapsedTimer timer;
-        timer.start();
-        const qsizetype found = findImageFiles(tree, searchExtensions(0)).size();
-        cores << double(timer.nsecsElapsed()) / 1e6;
-        timer.start();
-        entries = plainWalk(QFile::encodeName(tree));
-        plains << double(timer.nsecsElapsed()) / 1e6;
+        // The two walks alternate a few times, so both meet the same load of the machine.
+        qsizetype found = 0;
+        for (int k = 0; k < 3; ++k) {
+            QElapsedTimer timer;
+            timer.start();
+            found = findImageFiles(tree, searchExtensions(0)).size();
+            cores << double(timer.nsecsElapsed()) / 1e6;
+            timer.start();
+            entries = plainWalk(QFile::encodeName(tree));
+            plains << double(timer.nsecsElapsed()) / 1e6;
+        }
         finds << timeFind(tree);
         std::fprintf(
             stderr,
@@ -324,6 +328,9 @@ int main(int argc, char **argv)
     std::printf("  walk / readdir %.2f (goal at most 1.5), find / walk %.2f (goal at least 3)\n", walk / plain,
                 found / walk);
     std::printf("  core walk / readdir %.2f, find / core walk %.2f\n", median(cores) / plain, found / median(cores));
+    std::printf("  fastest: search walk %.1f ms, core walk %.1f ms, readdir %.1f ms, find %.1f ms\n",
+                *std::min_element(walks.begin(), walks.end()), *std::min_element(cores.begin(), cores.end()),
+                *std::min_element(plains.begin(), plains.end()), *std::min_element(finds.begin(), finds.end()));
 
     // 200 photographs: the thumbnail phase against the bare decoding limit at 50 x 50.
     QStringList paths;

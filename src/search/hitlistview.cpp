@@ -184,6 +184,11 @@ void HitListView::setAcceptsAnyDrop(bool accept)
     setDragDropMode(accept ? QAbstractItemView::DragDrop : QAbstractItemView::DragOnly);
 }
 
+bool HitListView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    return QTreeWidget::edit(index.siblingAtColumn(0), trigger, event);
+}
+
 QStringList HitListView::mimeTypes() const
 {
     return {QStringLiteral("text/uri-list")};

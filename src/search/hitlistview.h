@@ -49,6 +49,8 @@ signals:
     void dropped(QObject *source);
 
 protected:
+    // Only the File column's label is edited, wherever the click was.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override;
     QStringList mimeTypes() const override;

@@ -78,6 +78,21 @@ private slots:
         QVERIFY(!mMain->DirTree1DragOver(nullptr, &text));
     }
 
+    // Items dragged out of any list name their files as file URIs, for other programs.
+    void dragsCarryFileUris()
+    {
+        appState().CurrentDir = QStringLiteral("/pics/");
+        mMain->ListView1->addItem(QStringLiteral("a b.bmp"), -1);
+        auto *mainView = static_cast<QAbstractItemView *>(mainListView());
+        std::unique_ptr<QMimeData> fromMain(mainView->model()->mimeData({mainView->model()->index(0, 0)}));
+        QCOMPARE(fromMain->urls(), QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/pics/a b.bmp"))});
+
+        mSearch->ListView1->addItem(QStringLiteral("/x/new\nline.gif"), QString(), QString());
+        QAbstractItemModel *model = mSearch->ListView1->model();
+        std::unique_ptr<QMimeData> fromSearch(model->mimeData({model->index(0, 0)}));
+        QCOMPARE(fromSearch->urls(), QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/x/new\nline.gif"))});
+    }
+
     // Main-list items on the current directory's own node would each be their own target.
     void mainListOnItsOwnDirectoryIsRefused()
     {
