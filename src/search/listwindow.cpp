@@ -1,6 +1,7 @@
 #include "search/listwindow.h"
 
 #include "search/hitlistview.h"
+#include "shell/dialogkit.h"
 #include "shell/hints.h"
 #include "shell/panelstatusbar.h"
 
@@ -120,6 +121,15 @@ bool ListWindow::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
     return QMainWindow::event(event);
+}
+
+void ListWindow::showEvent(QShowEvent *event)
+{
+    if (!mPlaced) {
+        mPlaced = true;
+        centreOnScreen(this);
+    }
+    QMainWindow::showEvent(event);
 }
 
 void ListWindow::buildStatusBar(const QList<int> &widths, int progressX)

@@ -50,11 +50,14 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    // The first show places the window at the centre of its screen.
+    void showEvent(QShowEvent *event) override;
     // The status bar with its three panels and the progress bar at x inside it.
     void buildStatusBar(const QList<int> &widths, int progressX);
 
 private:
     int mBusyDepth = 0;
+    bool mPlaced = false;
 };
 
 // Builders of the windows' menus and buttons: object name, caption, hint (tool tip and
