@@ -11,9 +11,14 @@
 #include "shell/mainform.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -122,6 +127,34 @@ private slots:
         QVERIFY(mUser->shown.isEmpty());
         QCOMPARE(mMain->message(), before);
         QCOMPARE(mSearch->ListView1->count(), 1);
+    }
+
+    // Files from another program dropped on a node of the tree reach the drop handler
+    // once the drop's own event is over; it asks copy or move first.
+    void dropOnTheTreeReachesTheHandler()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("target")));
+        mMain->show();
+        mMain->DirTree1->setDirectory(dir.path());
+        QTRY_VERIFY(mMain->DirTree1->fileSystemModel()->index(dir.path() + QStringLiteral("/target")).isValid());
+        const QModelIndex node = mMain->DirTree1->fileSystemModel()->index(dir.path() + QStringLiteral("/target"));
+        mMain->DirTree1->scrollTo(node);
+        QTRY_VERIFY(mMain->DirTree1->visualRect(node).isValid());
+        const QPoint at = mMain->DirTree1->visualRect(node).center();
+
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(dir.path() + QStringLiteral("/a.jpg"))});
+        QWidget *viewport = mMain->DirTree1->viewport();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(mMain->DirTree1->dropTargetDirectory(), dir.path() + QStringLiteral("/target/"));
+        QTRY_COMPARE(mUser->dialogsRun, QStringList{QStringLiteral("ChooseForm")});
+        QVERIFY(mUser->shown.isEmpty()); // cancelled: nothing copied, nothing said
     }
 
     void chooserGivesCopyOrMove_data()
