@@ -2,6 +2,11 @@
 
 #include "browse/captionorder.h"
 #include "browse/imagelistview.h"
+#include "platform/workdir.h"
+#include "shell/appstate.h"
+
+#include <QMimeData>
+#include <QUrl>
 
 #include <algorithm>
 #include <numeric>
@@ -170,6 +175,24 @@ bool ImageListModel::setData(const QModelIndex &index, const QVariant &value, in
         return false;
     emit captionEdited(index.row(), value.toString());
     return true;
+}
+
+QStringList ImageListModel::mimeTypes() const
+{
+    return {QStringLiteral("text/uri-list")};
+}
+
+QMimeData *ImageListModel::mimeData(const QModelIndexList &indexes) const
+{
+    const QString directory = includeBackslash(appState().CurrentDir);
+    QList<QUrl> urls;
+    for (const QModelIndex &index : indexes) {
+        if (index.isValid() && index.column() == 0 && index.row() < mItems.size())
+            urls << QUrl::fromLocalFile(directory + mItems.at(index.row()).caption);
+    }
+    auto *data = new QMimeData;
+    data->setUrls(urls);
+    return data;
 }
 
 } // namespace pelorin

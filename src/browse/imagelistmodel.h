@@ -45,6 +45,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // Editing a caption only reports the new text; whoever listens decides on the rename.
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    // Dragged items carry their files (CurrentDir + caption) as file URIs, which other
+    // programs take as files; the program's own drop targets ask the drag's source.
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
 
 signals:
     void captionEdited(int row, const QString &newCaption);

@@ -3,8 +3,10 @@
 #include "platform/workdir.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QTimer>
 
 namespace pelorin {
@@ -36,6 +38,10 @@ DirTree::DirTree(QWidget *parent) : QTreeView(parent), mModel(new QFileSystemMod
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    setDropIndicatorShown(false);
+    setAutoExpandDelay(700);
     // Directories are read and sorted in the background: while they arrive just after a
     // directory was opened, keep it in sight.
     auto keepInSight = [this] {
@@ -80,6 +86,89 @@ void DirTree::currentChanged(const QModelIndex &current, const QModelIndex &prev
         return;
     }
     emit dirChange(path);
+}
+
+QString DirTree::dropTargetDirectory() const
+{
+    return mDropTarget.isValid() ? includeBackslash(mModel->filePath(mDropTarget)) : QString();
+}
+
+bool DirTree::takesDrag(const QDropEvent *event) const
+{
+    return mDragFilter && mDragFilter(event->source(), event->mimeData());
+}
+
+void DirTree::setDropTarget(const QModelIndex &index)
+{
+    if (!index.isValid() || index == mDropTarget)
+        return;
+    const QModelIndex old = mDropTarget;
+    mDropTarget = index.siblingAtColumn(0);
+    viewport()->update(visualRect(old));
+    viewport()->update(visualRect(mDropTarget));
+}
+
+void DirTree::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!takesDrag(event)) {
+        event->ignore();
+        return;
+    }
+    mDragging = true;
+    setDropTarget(indexAt(event->position().toPoint()));
+    event->acceptProposedAction();
+}
+
+void DirTree::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!takesDrag(event)) {
+        event->ignore();
+        return;
+    }
+    // The view scrolls and opens nodes under a lingering mouse; the tree takes the drag
+    // wherever the mouse is, on a node or not.
+    QTreeView::dragMoveEvent(event);
+    setDropTarget(indexAt(event->position().toPoint()));
+    event->setDropAction(event->proposedAction());
+    event->accept();
+}
+
+void DirTree::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    mDragging = false;
+    viewport()->update();
+    QTreeView::dragLeaveEvent(event);
+}
+
+void DirTree::dropEvent(QDropEvent *event)
+{
+    mDragging = false;
+    viewport()->update();
+    if (!takesDrag(event)) {
+        event->ignore();
+        return;
+    }
+    setDropTarget(indexAt(event->position().toPoint()));
+    const QString target = dropTargetDirectory();
+    if (target.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    // The files are copied by this program; the source is told nothing was moved away.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    emit dragDropped(event->source(), event->mimeData()->urls(), target);
+}
+
+void DirTree::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (mDragging && index.siblingAtColumn(0) == mDropTarget) {
+        QStyleOptionViewItem highlighted = option;
+        highlighted.state |= QStyle::State_Selected;
+        QTreeView::drawRow(painter, highlighted, index);
+        return;
+    }
+    QTreeView::drawRow(painter, option, index);
 }
 
 } // namespace pelorin

@@ -24,6 +24,8 @@ class QActionGroup;
 class QButtonGroup;
 class QFrame;
 class QHeaderView;
+class QMimeData;
+class QUrl;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -181,6 +183,20 @@ public:
     void Explore1Click();
     void HeaderControl1SectionClick(int section);
     void connectFileCommands();
+
+    // ---- Search, file list, drag and drop (src/search/mainform_search.cpp, src/fileops/mainform_dragdrop.cpp) ----
+    void SearchMenuItemClick();
+    void SearchWindow1Click();
+    void AddFile1Click();
+    void ClearFileList1Click();
+    void View4Click();
+    void FileListWindowClick();
+    void connectSearchCommands();
+    // Whether the tree takes a drag: the three lists, and files from other programs.
+    bool DirTree1DragOver(const QObject *source, const QMimeData *data) const;
+    // A drop on the tree's node whose path is target.
+    void DirTreeDragDrop(QObject *source, const QList<QUrl> &urls, const QString &target);
+    void connectDragDropCommands();
 
     // ---- Components ----
     QFrame *Panel2 = nullptr;

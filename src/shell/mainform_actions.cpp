@@ -83,6 +83,8 @@ void TMainForm::connectHandlers()
     connectOutputCommands();
     connectAcquireCommands();
     connectFileCommands();
+    connectSearchCommands();
+    connectDragDropCommands();
 }
 
 } // namespace pelorin
