@@ -3,6 +3,9 @@
 // against two references on the same files at the same tile size: vipsthumbnail, and
 // the bare decoding limit (every file decoded scaled with QImageReader on all cores,
 // nothing else). Prints the three medians, the ratios and the listing's peak memory.
+// Then the shared thumbnail cache: the same listing with an empty cache (the first
+// listing, which fills it) and once more with the cache filled, against the listing
+// with the cache turned off.
 //
 // Usage: bench_thumbnails [--photos DIR] [--count N] [--runs N]
 // The photos are made once into DIR (default: bench-photos beside the binary) and
@@ -243,15 +246,23 @@ int main(int argc, char **argv)
 
     BenchListing listing(dir);
     QList<double> listed, bare, vipsTimes, listedCpu, bareCpu, vipsCpu, bareList, bareListCpu;
+    QList<double> firstCached, filledCached, firstCachedCpu, filledCachedCpu;
     double peak = 0;
-    listing.run(); // warm-up: fonts, plugins, page cache
+    listing.runWithoutCache(); // warm-up: fonts, plugins, page cache
     for (int r = 0; r < runs; ++r) {
         const Timing n = timed(RUSAGE_SELF, [&] { return listing.runWithoutThumbnails(); });
         bareList << n.wall;
         bareListCpu << n.cpu;
         resetPeak();
-        const Timing l = timed(RUSAGE_SELF, [&] { return listing.run(); });
+        const Timing l = timed(RUSAGE_SELF, [&] { return listing.runWithoutCache(); });
         peak = std::max(peak, peakMB());
+        listing.clearCache();
+        const Timing f = timed(RUSAGE_SELF, [&] { return listing.run(); });
+        const Timing c = timed(RUSAGE_SELF, [&] { return listing.run(); });
+        firstCached << f.wall;
+        firstCachedCpu << f.cpu;
+        filledCached << c.wall;
+        filledCachedCpu << c.cpu;
         const Timing b = timed(RUSAGE_SELF, [&] { return bareLimit(paths, tile); });
         const Timing v = timed(RUSAGE_CHILDREN, [&] { return vips(paths, tile); });
 
@@ -263,8 +274,9 @@ int main(int argc, char **argv)
         vipsCpu << v.cpu;
         std::fprintf(
             stderr,
-            "run %d: listing %.0f ms (cpu %.0f), bare limit %.0f ms (cpu %.0f), vipsthumbnail %.0f ms (cpu %.0f)\n",
-            r + 1, l.wall, l.cpu, b.wall, b.cpu, v.wall, v.cpu);
+            "run %d: listing %.0f ms (cpu %.0f), empty cache %.0f ms (cpu %.0f), filled cache %.0f ms (cpu %.0f), "
+            "bare limit %.0f ms (cpu %.0f), vipsthumbnail %.0f ms (cpu %.0f)\n",
+            r + 1, l.wall, l.cpu, f.wall, f.cpu, c.wall, c.cpu, b.wall, b.cpu, v.wall, v.cpu);
     }
     if (listing.itemCount() != paths.size() || listing.imageCount() != paths.size()) {
         std::fprintf(stderr, "The listing showed %d items and %d thumbnails for %lld files\n", listing.itemCount(),
@@ -282,5 +294,12 @@ int main(int argc, char **argv)
     std::printf("listing / bare limit    %.2f wall, %.2f cpu (goal at most 1.25)\n", l / b, lc / bc);
     std::printf("listing / vipsthumbnail %.2f wall, %.2f cpu\n", l / v, lc / vc);
     std::printf("listing peak memory %.0f MB (goal under 300 MB)\n", peak);
+    const double f = median(firstCached), c = median(filledCached);
+    std::printf("\nshared thumbnail cache    wall median   cpu median\n");
+    std::printf("no cache              %12.1f ms %10.1f ms\n", l, lc);
+    std::printf("empty cache (first)   %12.1f ms %10.1f ms\n", f, median(firstCachedCpu));
+    std::printf("filled cache          %12.1f ms %10.1f ms\n", c, median(filledCachedCpu));
+    std::printf("empty cache / no cache  %.3f wall (goal at most 1.05)\n", f / l);
+    std::printf("filled cache / no cache %.3f wall (goal at most 0.10)\n", c / l);
     return 0;
 }

@@ -137,12 +137,13 @@ QSize originalSizeOf(const ThumbnailPng &entry)
     return {};
 }
 
-// Whether picture shows enough of the file for tile: at least the tile's size on both
-// axes, or the whole file at its own size.
+// Whether picture shows enough of the file for tile: the whole file at its own size,
+// or at least three quarters of the tile's width and height, so an entry of a picture
+// wider or taller than the tile's shape still serves it with few pixels repeated.
 bool serves(const QImage &picture, QSize originalSize, QSize tile)
 {
-    return (picture.width() >= tile.width() && picture.height() >= tile.height()) ||
-           (originalSize.isValid() && picture.size() == originalSize);
+    return (originalSize.isValid() && picture.size() == originalSize) ||
+           (picture.width() * 4 >= tile.width() * 3 && picture.height() * 4 >= tile.height() * 3);
 }
 
 // picture made to fit within side x side, keeping its proportions; never enlarged.
@@ -389,12 +390,12 @@ bool ThumbnailCache::storeFailure(const QString &absolutePath, const FileStamp &
 
 bool ThumbnailCache::write(const QString &entryFile, const ThumbnailPng &entry) const
 {
-    const QByteArray png = encodeThumbnailPng(entry);
-    if (png.isEmpty())
-        return false;
     const QByteArray target = QFile::encodeName(entryFile);
     const qsizetype slash = target.lastIndexOf('/');
     if (slash <= 0 || !ensureDirectory(target.left(slash)))
+        return false;
+    const QByteArray png = encodeThumbnailPng(entry);
+    if (png.isEmpty())
         return false;
     // mkstemp makes the file with mode 0600; the rename replaces the entry as a whole.
     QByteArray temporary = target.left(slash + 1) + '.' + target.mid(slash + 1) + ".XXXXXX";

@@ -14,6 +14,8 @@ namespace pelorin {
 
 namespace {
 
+std::atomic<bool> gCacheEnabled{true};
+
 RasterLoadResult loadGuarded(const RasterLoadRequest &request)
 {
     try {
@@ -37,6 +39,11 @@ void stretchToTile(RasterLoadResult &result, QSize tileSize)
 }
 
 } // namespace
+
+void setThumbnailCacheEnabled(bool enabled)
+{
+    gCacheEnabled = enabled;
+}
 
 RasterLoadResult decodeRasterTile(const RasterLoadRequest &request, QSize tileSize)
 {
@@ -70,10 +77,11 @@ RasterLoadResult cachedRasterTile(RasterLoadRequest request, QSize tileSize, con
     }
 
     ++decodes;
-    // Decode large enough for an entry of the tile's flavour, which the stretch to the
-    // tile then reduces: a scaled JPEG decode stays at the same step for photographs.
+    // Decode wide enough for an entry of the tile's flavour (whose longer side, the
+    // width for most photographs, is the flavour's side): a scaled JPEG decode of a
+    // photograph stays at the step the tile alone would take.
     const int side = ThumbnailCache::side(ThumbnailCache::flavourFor(tileSize));
-    request.scaleHint = tileSize.expandedTo(QSize(side, side));
+    request.scaleHint = tileSize.expandedTo(QSize(side, 1));
     RasterLoadResult result = loadGuarded(request);
     try {
         // A file that changed while it was read may show either version: record nothing.
@@ -101,14 +109,17 @@ void ThumbnailMaker::begin(const QStringList &names, const QString &directory, Q
     mPipeline.cancel();
     mNames = names;
     mTileSize = tileSize;
-    mCache.emplace();
+    if (gCacheEnabled)
+        mCache.emplace();
+    else
+        mCache.reset();
     QStringList paths;
     paths.reserve(names.size());
     const QDir dir(directory);
     for (const QString &name : names)
         paths << dir.absoluteFilePath(name);
     const RasterLoadRequest base{QString(), mComponent.readDepth(), mComponent.ImageDither, tileSize};
-    const ThumbnailCache *cache = &*mCache;
+    const ThumbnailCache *cache = mCache ? &*mCache : nullptr;
     std::atomic<int> *decodes = &mDecodes;
     mPipeline.start(
         int(paths.size()),
@@ -147,10 +158,11 @@ QImage ThumbnailMaker::make(int index, const QString &name, QSize tileSize)
                 decoded = mPipeline.take(index);
             if (!decoded) {
                 // Workers need absolute paths; here the working directory resolves the name.
-                const ThumbnailCache cache;
+                const std::optional<ThumbnailCache> cache =
+                    gCacheEnabled ? std::optional<ThumbnailCache>(std::in_place) : std::nullopt;
                 decoded = cachedRasterTile(
                     {QFileInfo(name).absoluteFilePath(), mComponent.readDepth(), mComponent.ImageDither, tileSize},
-                    tileSize, &cache, mDecodes);
+                    tileSize, cache ? &*cache : nullptr, mDecodes);
             }
             painter.end();
             drawRaster(tile, name, std::move(*decoded));

@@ -62,6 +62,10 @@ private:
     QSize mTileSize;
 };
 
+// For measurements: whether listings go through the shared thumbnail cache (they do
+// unless turned off here). Takes effect at the next begin().
+void setThumbnailCacheEnabled(bool enabled);
+
 // Decodes one raster file for a tile: scaled where the reader can, then stretched to
 // exactly tileSize without smoothing. Safe on any thread; never raises.
 RasterLoadResult decodeRasterTile(const RasterLoadRequest &request, QSize tileSize);

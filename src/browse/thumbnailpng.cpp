@@ -1,9 +1,11 @@
 #include "browse/thumbnailpng.h"
 
+#include <libdeflate.h>
 #include <png.h>
 
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace pelorin {
@@ -104,53 +106,17 @@ bool readBody(PngRead &r, png_bytepp rows)
     return true;
 }
 
-void appendData(png_structp png, png_bytep data, png_size_t length)
+void appendBigEndian(QByteArray &out, quint32 value)
 {
-    bool failed = false;
-    try {
-        static_cast<QByteArray *>(png_get_io_ptr(png))->append(reinterpret_cast<const char *>(data), qsizetype(length));
-    } catch (...) {
-        failed = true;
-    }
-    if (failed)
-        png_error(png, "out of memory");
+    out.append(char(value >> 24)).append(char(value >> 16)).append(char(value >> 8)).append(char(value));
 }
 
-void flushNothing(png_structp) {}
-
-struct PngWrite
+void appendChunk(QByteArray &png, const char (&type)[5], const QByteArray &data)
 {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    PngWrite()
-    {
-        png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failWithJump, ignoreWarning);
-        if (png)
-            info = png_create_info_struct(png);
-    }
-    ~PngWrite() { png_destroy_write_struct(&png, &info); }
-    PngWrite(const PngWrite &) = delete;
-    PngWrite &operator=(const PngWrite &) = delete;
-};
-
-bool writeAll(PngWrite &w, QByteArray *out, int width, int height, bool alpha, png_textp texts, int textCount,
-              png_bytepp rows)
-{
-    if (setjmp(png_jmpbuf(w.png)))
-        return false;
-    png_set_write_fn(w.png, out, appendData, flushNothing);
-    // A cache entry is read far more often than written, but written during a listing:
-    // the fastest compression keeps the listing's cost small.
-    png_set_compression_level(w.png, 1);
-    png_set_IHDR(w.png, w.info, png_uint_32(width), png_uint_32(height), 8,
-                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (textCount > 0)
-        png_set_text(w.png, w.info, texts, textCount);
-    png_write_info(w.png, w.info);
-    png_write_image(w.png, rows);
-    png_write_end(w.png, w.info);
-    return true;
+    appendBigEndian(png, quint32(data.size()));
+    const qsizetype start = png.size();
+    png.append(type, 4).append(data);
+    appendBigEndian(png, quint32(libdeflate_crc32(0, png.constData() + start, size_t(png.size() - start))));
 }
 
 bool isLatin1(const QString &text)
@@ -206,39 +172,52 @@ QByteArray encodeThumbnailPng(const ThumbnailPng &entry)
         return {};
     const bool alpha = entry.image.hasAlphaChannel();
     const QImage pixels = entry.image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    std::vector<png_bytep> rows(size_t(pixels.height()));
-    for (int y = 0; y < pixels.height(); ++y)
-        rows[size_t(y)] = const_cast<png_bytep>(pixels.constScanLine(y));
+    const int width = pixels.width(), height = pixels.height();
+    const int channels = alpha ? 4 : 3;
+    const qsizetype rowBytes = qsizetype(width) * channels;
 
-    // libpng keeps pointers into these until the write is done.
-    std::vector<QByteArray> keys, values;
-    std::vector<png_text> texts;
-    keys.reserve(size_t(entry.texts.size()));
-    values.reserve(size_t(entry.texts.size()));
-    for (const auto &[key, value] : entry.texts) {
-        if (key.isEmpty() || key.size() > 79)
-            continue;
-        const bool latin1 = isLatin1(value);
-        keys.push_back(key);
-        values.push_back(latin1 ? value.toLatin1() : value.toUtf8());
-        png_text t{};
-        t.compression = latin1 ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE;
-        t.key = keys.back().data();
-        t.text = values.back().data();
-        if (latin1)
-            t.text_length = size_t(values.back().size());
-        else
-            t.itxt_length = size_t(values.back().size());
-        texts.push_back(t);
+    // Each row with the Sub filter: cheap to make, and it lets photographs compress.
+    QByteArray filtered(height * (rowBytes + 1), Qt::Uninitialized);
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = pixels.constScanLine(y);
+        auto *out = reinterpret_cast<uchar *>(filtered.data()) + y * (rowBytes + 1);
+        out[0] = 1;
+        std::memcpy(out + 1, row, size_t(channels));
+        for (qsizetype i = channels; i < rowBytes; ++i)
+            out[1 + i] = uchar(row[i] - row[i - channels]);
     }
+    // An entry is written during a listing: the fastest level keeps its cost small.
+    const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+        libdeflate_alloc_compressor(1), libdeflate_free_compressor);
+    if (!compressor)
+        return {};
+    QByteArray compressed(qsizetype(libdeflate_zlib_compress_bound(compressor.get(), size_t(filtered.size()))),
+                          Qt::Uninitialized);
+    const size_t compressedSize = libdeflate_zlib_compress(
+        compressor.get(), filtered.constData(), size_t(filtered.size()), compressed.data(), size_t(compressed.size()));
+    if (compressedSize == 0)
+        return {};
+    compressed.truncate(qsizetype(compressedSize));
 
-    PngWrite w;
-    if (!w.png || !w.info)
-        return {};
-    QByteArray out;
-    if (!writeAll(w, &out, pixels.width(), pixels.height(), alpha, texts.data(), int(texts.size()), rows.data()))
-        return {};
-    return out;
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    appendBigEndian(header, quint32(width));
+    appendBigEndian(header, quint32(height));
+    header.append(char(8)).append(char(alpha ? 6 : 2)).append(char(0)).append(char(0)).append(char(0));
+    appendChunk(png, "IHDR", header);
+    for (const auto &[key, value] : entry.texts) {
+        if (key.isEmpty() || key.size() > 79 || key.contains('\0'))
+            continue;
+        if (isLatin1(value)) {
+            appendChunk(png, "tEXt", key + '\0' + value.toLatin1());
+        } else {
+            // Keyword, no compression, no language tag, no translated keyword.
+            appendChunk(png, "iTXt", key + QByteArray("\0\0\0\0\0", 5) + value.toUtf8());
+        }
+    }
+    appendChunk(png, "IDAT", compressed);
+    appendChunk(png, "IEND", QByteArray());
+    return png;
 }
 
 } // namespace pelorin

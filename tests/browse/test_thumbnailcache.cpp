@@ -10,8 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtConcurrent>
+
+#include <atomic>
 
 #include <sys/stat.h>
 #include <utime.h>
@@ -114,18 +118,29 @@ private slots:
         QTest::addColumn<QSize>("tile");
         QTest::addColumn<QString>("flavour");
         QTest::addColumn<QSize>("entrySize");
-        QTest::newRow("normal") << QSize(70, 70) << "normal" << QSize(128, 96);
-        QTest::newRow("normal at its largest") << QSize(128, 20) << "normal" << QSize(128, 96);
-        QTest::newRow("large") << QSize(150, 150) << "large" << QSize(256, 192);
+        QTest::addColumn<bool>("alpha");
+        QTest::newRow("normal") << QSize(70, 70) << "normal" << QSize(128, 96) << false;
+        QTest::newRow("normal at its largest") << QSize(128, 20) << "normal" << QSize(128, 96) << false;
+        QTest::newRow("normal, a few rows repeated") << QSize(100, 120) << "normal" << QSize(128, 96) << false;
+        QTest::newRow("large") << QSize(150, 150) << "large" << QSize(256, 192) << false;
+        QTest::newRow("with transparency") << QSize(70, 70) << "normal" << QSize(128, 96) << true;
     }
     void writtenEntryFollowsTheStandard()
     {
         QFETCH(QSize, tile);
         QFETCH(QString, flavour);
         QFETCH(QSize, entrySize);
+        QFETCH(bool, alpha);
         const ThumbnailCache cache(mRoot);
         const FileStamp stamp = fileStamp(mPhoto);
-        QVERIFY(cache.store(mPhoto, stamp, filled(QSize(1000, 750), 0xff336699), QSize(4000, 3000), tile));
+        QImage picture = filled(QSize(1000, 750), 0xff336699);
+        if (alpha) {
+            picture = picture.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 730; y < 750; ++y)
+                for (int x = 0; x < 1000; ++x)
+                    picture.setPixel(x, y, 0x00000000);
+        }
+        QVERIFY(cache.store(mPhoto, stamp, picture, QSize(4000, 3000), tile));
 
         const QByteArray uri = ThumbnailCache::fileUri(mPhoto);
         const QString entryFile = mRoot + QLatin1Char('/') + flavour + QLatin1Char('/') +
@@ -134,6 +149,13 @@ private slots:
         const QImage entry(entryFile, "png");
         QCOMPARE(entry.size(), entrySize);
         QCOMPARE(entry.pixel(5, 5), 0xff336699);
+        QCOMPARE(entry.hasAlphaChannel(), alpha);
+        if (alpha)
+            QCOMPARE(qAlpha(entry.pixel(5, entrySize.height() - 1)), 0);
+        QProcess check;
+        check.start(QStringLiteral("pngcheck"), {entryFile});
+        QVERIFY(check.waitForFinished());
+        QVERIFY2(check.exitCode() == 0, check.readAllStandardOutput().constData());
         QCOMPARE(entry.text(QStringLiteral("Thumb::URI")), QString::fromLatin1(uri));
         QCOMPARE(entry.text(QStringLiteral("Thumb::MTime")),
                  QString::number(QFileInfo(mPhoto).lastModified().toSecsSinceEpoch()));
@@ -197,7 +219,7 @@ private slots:
         else if (variant == QLatin1String("wrong size"))
             keys.insert(QStringLiteral("Thumb::Size"), QStringLiteral("5001"));
         else if (variant == QLatin1String("small"))
-            picture = filled(QSize(64, 48), 0xff808080);
+            picture = filled(QSize(48, 36), 0xff808080);
         else if (variant == QLatin1String("oversized"))
             picture = filled(QSize(200, 150), 0xff808080);
         writeForeignEntry(entryFile, picture, keys);
@@ -315,6 +337,39 @@ private slots:
         QVERIFY(!unwritable.storeFailure(mPhoto, fileStamp(mPhoto), {QStringLiteral("a"), QStringLiteral("b")},
                                          QImage(), QSize(70, 70)));
         QVERIFY(!unwritable.find(mPhoto, fileStamp(mPhoto), QSize(70, 70)));
+    }
+
+    // Two processes listing the same folder write the same entries at once; a reader
+    // meanwhile finds a whole entry of one of them or none, never a torn one, and no
+    // temporary file is left behind.
+    void concurrentWriters()
+    {
+        const ThumbnailCache cache(mRoot);
+        const FileStamp stamp = fileStamp(mPhoto);
+        const QList<QRgb> colours{0xff112233, 0xff445566};
+        std::atomic<bool> done{false};
+        std::atomic<int> found{0}, torn{0};
+        QFuture<void> reader = QtConcurrent::run([&] {
+            while (!done) {
+                if (const auto hit = cache.find(mPhoto, stamp, QSize(70, 70))) {
+                    ++found;
+                    const QRgb c = hit->picture.pixel(0, 0);
+                    if (hit->picture.size() != QSize(128, 96) || !colours.contains(c) ||
+                        hit->picture.pixel(127, 95) != c)
+                        ++torn;
+                }
+            }
+        });
+        QtConcurrent::blockingMap(QList<int>{0, 1}, [&](int writer) {
+            const QImage picture = filled(QSize(1000, 750), colours.at(writer));
+            for (int i = 0; i < 100; ++i)
+                QVERIFY(cache.store(mPhoto, stamp, picture, QSize(1000, 750), QSize(70, 70)));
+        });
+        done = true;
+        reader.waitForFinished();
+        QVERIFY(found > 0);
+        QCOMPARE(torn.load(), 0);
+        QCOMPARE(QDir(mRoot + QStringLiteral("/normal")).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
     // Copy re-stamps the entry for the copy and keeps the source's; move and rename

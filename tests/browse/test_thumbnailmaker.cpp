@@ -240,7 +240,8 @@ private slots:
         save(filled(QSize(800, 600), kBlue), dir + QStringLiteral("/photo.jpg"), "jpeg", 95);
         // Damaged: the entry is ignored, the file read and the entry written anew.
         const ThumbnailCache cache;
-        const QString drawingEntry = cache.entryPath(ThumbnailCache::Flavour::Normal, dir + QStringLiteral("/drawing.png"));
+        const QString drawingEntry =
+            cache.entryPath(ThumbnailCache::Flavour::Normal, dir + QStringLiteral("/drawing.png"));
         QFile damaged(drawingEntry);
         QVERIFY(damaged.resize(damaged.size() / 2));
         const QList<QImage> third = listOnce(maker, names, dir, size);
@@ -255,9 +256,11 @@ private slots:
         QImage foreign = filled(QSize(128, 96), 0xff00ff00);
         foreign.setText(QStringLiteral("Thumb::URI"),
                         QString::fromLatin1(ThumbnailCache::fileUri(dir + QStringLiteral("/blue.tif"))));
-        foreign.setText(QStringLiteral("Thumb::MTime"),
-                        QString::number(QFileInfo(dir + QStringLiteral("/blue.tif")).lastModified().toSecsSinceEpoch()));
-        QVERIFY(foreign.save(cache.entryPath(ThumbnailCache::Flavour::Normal, dir + QStringLiteral("/blue.tif")), "png"));
+        foreign.setText(
+            QStringLiteral("Thumb::MTime"),
+            QString::number(QFileInfo(dir + QStringLiteral("/blue.tif")).lastModified().toSecsSinceEpoch()));
+        QVERIFY(
+            foreign.save(cache.entryPath(ThumbnailCache::Flavour::Normal, dir + QStringLiteral("/blue.tif")), "png"));
         const QList<QImage> fourth = listOnce(maker, names, dir, size);
         QCOMPARE(maker.decodeCount(), 6);
         QCOMPARE(count(fourth.at(3), 0xff00ff00), 70 * 70);
