@@ -441,7 +441,7 @@ void ThumbnailCache::fileCopied(const QString &from, const QString &to) const
     }
 }
 
-void ThumbnailCache::fileMoved(const QString &from, const QString &to) const
+void ThumbnailCache::fileMoved(const QString &from, const QString &to, std::optional<FileStamp> sourceBefore) const
 {
     const QString source = absoluteClean(from), target = absoluteClean(to);
     if (source == target)
@@ -452,14 +452,17 @@ void ThumbnailCache::fileMoved(const QString &from, const QString &to) const
     }
     removeEntries(target);
     const FileStamp targetStamp = fileStamp(target);
+    // The moved file is the one the entries were made of when they were current for
+    // it before the move and it kept its size.
+    const FileStamp before = sourceBefore.value_or(targetStamp);
+    const bool same = targetStamp.exists() && before.size == targetStamp.size;
     const QByteArray sourceUri = fileUri(source), targetUri = fileUri(target);
     for (const auto &[sourceEntry, targetEntry] :
          {std::pair{entryPath(Flavour::Normal, source), entryPath(Flavour::Normal, target)},
           std::pair{entryPath(Flavour::Large, source), entryPath(Flavour::Large, target)},
           std::pair{failurePath(source), failurePath(target)}}) {
         std::optional<ThumbnailPng> entry = readEntry(sourceEntry);
-        // The moved file is the one the entry was made of when it kept its stamp.
-        if (entry && targetStamp.exists() && isCurrent(*entry, sourceUri, targetStamp)) {
+        if (same && entry && isCurrent(*entry, sourceUri, before)) {
             stampEntry(*entry, targetUri, targetStamp);
             write(targetEntry, *entry);
         }
@@ -477,9 +480,9 @@ void thumbnailCacheFileCopied(const QString &from, const QString &to)
     ThumbnailCache().fileCopied(from, to);
 }
 
-void thumbnailCacheFileMoved(const QString &from, const QString &to)
+void thumbnailCacheFileMoved(const QString &from, const QString &to, std::optional<FileStamp> sourceBefore)
 {
-    ThumbnailCache().fileMoved(from, to);
+    ThumbnailCache().fileMoved(from, to, sourceBefore);
 }
 
 void thumbnailCacheFileRemoved(const QString &path)

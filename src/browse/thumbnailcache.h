@@ -90,12 +90,14 @@ public:
                       const QImage &picture, QSize tile) const;
 
     // Keeping the cache in step with file commands; call them after the command
-    // changed the disk. A copy gets the source's entries re-stamped for the copy; a
-    // move or rename carries them to the new name when the file kept its time and
-    // size (a rename does); a removed file loses its entries. Entries the target had
-    // before are dropped first in every case.
+    // changed the disk. A copy gets the source's entries re-stamped for the copy. A
+    // move or rename carries them to the new name, re-stamped, when they were current
+    // for the file before it moved: sourceBefore is the source's stamp taken before
+    // the move; without it the moved file must have kept its time and size, as a
+    // rename does (a move to another file system that copies gets a new time). A
+    // removed file loses its entries. Entries the target had before are dropped first.
     void fileCopied(const QString &from, const QString &to) const;
-    void fileMoved(const QString &from, const QString &to) const;
+    void fileMoved(const QString &from, const QString &to, std::optional<FileStamp> sourceBefore = {}) const;
     void fileRemoved(const QString &path) const;
 
 private:
@@ -108,7 +110,7 @@ private:
 // The cache at the standard place, for the file commands. Paths may be relative to the
 // working directory; they are made absolute first.
 void thumbnailCacheFileCopied(const QString &from, const QString &to);
-void thumbnailCacheFileMoved(const QString &from, const QString &to);
+void thumbnailCacheFileMoved(const QString &from, const QString &to, std::optional<FileStamp> sourceBefore = {});
 void thumbnailCacheFileRemoved(const QString &path);
 
 } // namespace pelorin

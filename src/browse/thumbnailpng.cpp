@@ -176,19 +176,19 @@ QByteArray encodeThumbnailPng(const ThumbnailPng &entry)
     const int channels = alpha ? 4 : 3;
     const qsizetype rowBytes = qsizetype(width) * channels;
 
-    // Each row with the Sub filter: cheap to make, and it lets photographs compress.
+    // Each row unfiltered: filters only help compression, which is not used.
     QByteArray filtered(height * (rowBytes + 1), Qt::Uninitialized);
     for (int y = 0; y < height; ++y) {
-        const uchar *row = pixels.constScanLine(y);
         auto *out = reinterpret_cast<uchar *>(filtered.data()) + y * (rowBytes + 1);
-        out[0] = 1;
-        std::memcpy(out + 1, row, size_t(channels));
-        for (qsizetype i = channels; i < rowBytes; ++i)
-            out[1 + i] = uchar(row[i] - row[i - channels]);
+        out[0] = 0;
+        std::memcpy(out + 1, pixels.constScanLine(y), size_t(rowBytes));
     }
-    // An entry is written during a listing: the fastest level keeps its cost small.
+    // Entries are written by the workers of a listing, whose budget for them is a few
+    // per cent of a decode. The thumbnail of a photograph shrinks by less than a tenth
+    // at the fastest compressing level, which costs five times the rest of the
+    // encoding; so the data goes in stored blocks, which also read back fastest.
     const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
-        libdeflate_alloc_compressor(1), libdeflate_free_compressor);
+        libdeflate_alloc_compressor(0), libdeflate_free_compressor);
     if (!compressor)
         return {};
     QByteArray compressed(qsizetype(libdeflate_zlib_compress_bound(compressor.get(), size_t(filtered.size()))),

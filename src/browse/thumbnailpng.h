@@ -1,7 +1,7 @@
 #pragma once
 // Reading and writing the PNG files of the shared thumbnail cache: the picture and the
 // text keys (Thumb::URI, Thumb::MTime ...) in one go; read through libpng, written by
-// our own few lines over libdeflate, which compresses several times faster. Entries are
+// our own few lines over libdeflate, fast enough to write during a listing. Entries are
 // written by other programs too, so reading accepts every PNG colour type and bit depth
 // and refuses anything larger than a thumbnail or damaged. Safe on any thread.
 
@@ -35,8 +35,8 @@ constexpr int kMaxThumbnailSide = 1024;
 std::optional<ThumbnailPng> decodeThumbnailPng(const QByteArray &data);
 
 // The PNG of entry: 8-bit RGB, or RGBA when the picture has an alpha channel, with the
-// texts as tEXt chunks (iTXt for values outside Latin-1), compressed for speed with
-// libdeflate. Empty when the picture is null.
+// texts as tEXt chunks (iTXt for values outside Latin-1), the data in stored deflate
+// blocks (made by libdeflate) for speed. Empty when the picture is null.
 QByteArray encodeThumbnailPng(const ThumbnailPng &entry);
 
 } // namespace pelorin

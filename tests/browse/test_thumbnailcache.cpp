@@ -410,13 +410,21 @@ private slots:
         QCOMPARE(QImage(cache.entryPath(ThumbnailCache::Flavour::Normal, moved)).text(QStringLiteral("Thumb::URI")),
                  QString::fromLatin1(ThumbnailCache::fileUri(moved)));
 
-        // A move that did not keep the file's time leaves no entry behind at all.
+        // A move to another file system gets a new time: the stamp taken before the move
+        // carries the entry; without it nothing is left behind at all.
         const QString again = mDir.filePath(QStringLiteral("again.jpg"));
+        const FileStamp before = fileStamp(moved);
         QVERIFY(QFile::rename(moved, again));
         setMTime(again, 1600000000);
-        cache.fileMoved(moved, again);
+        cache.fileMoved(moved, again, before);
         QVERIFY(!QFile::exists(cache.entryPath(ThumbnailCache::Flavour::Normal, moved)));
+        QVERIFY(cache.find(again, fileStamp(again), QSize(70, 70)));
+        const QString last = mDir.filePath(QStringLiteral("last.jpg"));
+        QVERIFY(QFile::rename(again, last));
+        setMTime(last, 1500000000);
+        cache.fileMoved(again, last);
         QVERIFY(!QFile::exists(cache.entryPath(ThumbnailCache::Flavour::Normal, again)));
+        QVERIFY(!QFile::exists(cache.entryPath(ThumbnailCache::Flavour::Normal, last)));
 
         QVERIFY(QFile::remove(mPhoto));
         cache.fileRemoved(mPhoto);
