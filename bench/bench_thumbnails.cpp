@@ -254,10 +254,21 @@ int main(int argc, char **argv)
         bareList << n.wall;
         bareListCpu << n.cpu;
         resetPeak();
-        const Timing l = timed(RUSAGE_SELF, [&] { return listing.runWithoutCache(); });
-        peak = std::max(peak, peakMB());
+        // The listing without the cache and the one filling it take turns going first,
+        // so neither gains from the order (the writing of the entries reaching the disk
+        // during the next run, caches warmed by the previous one).
+        Timing l, f;
         listing.clearCache();
-        const Timing f = timed(RUSAGE_SELF, [&] { return listing.run(); });
+        if (r % 2 == 0) {
+            l = timed(RUSAGE_SELF, [&] { return listing.runWithoutCache(); });
+            peak = std::max(peak, peakMB());
+            f = timed(RUSAGE_SELF, [&] { return listing.run(); });
+        } else {
+            f = timed(RUSAGE_SELF, [&] { return listing.run(); });
+            resetPeak();
+            l = timed(RUSAGE_SELF, [&] { return listing.runWithoutCache(); });
+            peak = std::max(peak, peakMB());
+        }
         const Timing c = timed(RUSAGE_SELF, [&] { return listing.run(); });
         firstCached << f.wall;
         firstCachedCpu << f.cpu;
