@@ -392,14 +392,20 @@ bool ThumbnailCache::write(const QString &entryFile, const ThumbnailPng &entry) 
 {
     const QByteArray target = QFile::encodeName(entryFile);
     const qsizetype slash = target.lastIndexOf('/');
-    if (slash <= 0 || !ensureDirectory(target.left(slash)))
+    if (slash <= 0)
         return false;
     const QByteArray png = encodeThumbnailPng(entry);
     if (png.isEmpty())
         return false;
     // mkstemp makes the file with mode 0600; the rename replaces the entry as a whole.
-    QByteArray temporary = target.left(slash + 1) + '.' + target.mid(slash + 1) + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    // The directories are made only when they are missing.
+    const QByteArray pattern = target.left(slash + 1) + '.' + target.mid(slash + 1) + ".XXXXXX";
+    QByteArray temporary = pattern;
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0 && errno == ENOENT && ensureDirectory(target.left(slash))) {
+        temporary = pattern;
+        fd = ::mkstemp(temporary.data());
+    }
     if (fd < 0)
         return false;
     const bool written = writeAllBytes(fd, png);

@@ -56,8 +56,13 @@ RasterLoadResult cachedRasterTile(RasterLoadRequest request, QSize tileSize, con
                                   std::atomic<int> &decodes)
 {
     // Entries hold the picture as the file has it; a reduced reading depth makes
-    // another picture, which the cache neither serves nor records.
-    const FileStamp stamp = cache && request.displayDepth >= 24 ? fileStamp(request.path) : FileStamp();
+    // another picture, which the cache neither serves nor records. A name no reader
+    // takes leaves the work component's picture as it was, whatever other programs
+    // made of the file.
+    const RasterReader reader = rasterReaderFor(QFileInfo(request.path).fileName());
+    const bool cacheable =
+        cache && request.displayDepth >= 24 && reader != RasterReader::None && reader != RasterReader::SystemPicture;
+    const FileStamp stamp = cacheable ? fileStamp(request.path) : FileStamp();
     if (!stamp.exists() || !cache->covers(request.path)) {
         ++decodes;
         return decodeRasterTile(request, tileSize);

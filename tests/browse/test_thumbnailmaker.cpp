@@ -264,6 +264,18 @@ private slots:
         const QList<QImage> fourth = listOnce(maker, names, dir, size);
         QCOMPARE(maker.decodeCount(), 6);
         QCOMPARE(count(fourth.at(3), 0xff00ff00), 70 * 70);
+
+        // A name no reader takes keeps showing what the component held before, even
+        // where another program made an entry of the file.
+        const QString odd = dir + QStringLiteral("/odd.jpe");
+        writeBytes(odd, "x");
+        foreign.setText(QStringLiteral("Thumb::URI"), QString::fromLatin1(ThumbnailCache::fileUri(odd)));
+        foreign.setText(QStringLiteral("Thumb::MTime"),
+                        QString::number(QFileInfo(odd).lastModified().toSecsSinceEpoch()));
+        QVERIFY(foreign.save(cache.entryPath(ThumbnailCache::Flavour::Normal, odd), "png"));
+        const QList<QImage> fifth =
+            listOnce(maker, {QStringLiteral("photo.jpg"), QStringLiteral("odd.jpe")}, dir, size);
+        QVERIFY(near(fifth.at(1).pixel(5, 5), kBlue));
         setWorkingDirectory(mDir.path());
     }
 };
