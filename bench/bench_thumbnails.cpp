@@ -13,6 +13,10 @@
 
 #include "thumbnaillisting.h"
 
+#include "browse/thumbnailcache.h"
+#include "browse/thumbnailtile.h"
+#include "imaging/rasterload.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -31,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -203,6 +208,39 @@ Timing timed(int who, F run)
     return {wall, cpuMs(who) - cpu};
 }
 
+// CPU time of the calling thread in ms.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The cache's own work for each file of a first listing (the failed lookup, the entry
+// made and written, the stamps) against the decode a worker does anyway, on one thread
+// and apart from the listing, whose wall time on a busy machine varies by more than
+// the few per cent in question. Returns the two CPU totals in ms.
+std::pair<double, double> cacheShare(const QStringList &paths, QSize tile)
+{
+    using namespace pelorin;
+    QTemporaryDir root;
+    const ThumbnailCache cache(root.filePath(QStringLiteral("thumbnails")));
+    double decodeMs = 0, cacheMs = 0;
+    for (const QString &path : paths) {
+        double t = threadCpuMs();
+        const RasterLoadResult result = loadRaster({path, 24, true, tile.expandedTo(QSize(128, 1))});
+        const QImage shown = stretchedTile(result.image, tile);
+        decodeMs += threadCpuMs() - t;
+        t = threadCpuMs();
+        const FileStamp stamp = fileStamp(path);
+        if (cache.find(path, stamp, tile) || fileStamp(path) != stamp ||
+            !cache.store(path, stamp, result.image, result.originalSize, tile))
+            std::fprintf(stderr, "cache share: no entry made for %s\n", qPrintable(path));
+        cacheMs += threadCpuMs() - t;
+    }
+    return {decodeMs, cacheMs};
+}
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -312,5 +350,12 @@ int main(int argc, char **argv)
     std::printf("filled cache          %12.1f ms %10.1f ms\n", c, median(filledCachedCpu));
     std::printf("empty cache / no cache  %.3f wall (goal at most 1.05)\n", f / l);
     std::printf("filled cache / no cache %.3f wall (goal at most 0.10)\n", c / l);
+    QList<double> shares;
+    for (int r = 0; r < runs; ++r) {
+        const auto [decodeMs, cacheMs] = cacheShare(paths, tile);
+        shares << cacheMs / decodeMs;
+    }
+    std::printf("the cache's own work in a first listing: %.1f %% of the decoding (cpu, one thread, median)\n",
+                100 * median(shares));
     return 0;
 }
