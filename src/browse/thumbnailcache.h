@@ -75,9 +75,9 @@ public:
 
     // The entry for the file at absolutePath (whose stamp is stamp) that serves tile:
     // at least three quarters of the tile's size on both axes, or the whole picture at
-    // its own size.
-    // Looks in the flavour for the tile, then the larger one, then the failures, then
-    // a shared repository (.sh_thumbnails) beside the file, which is only ever read.
+    // its own size. Looks in the flavour for the tile, then the larger one, then the
+    // failures, then a shared repository (.sh_thumbnails) beside the file, which is
+    // only ever read.
     std::optional<Hit> find(const QString &absolutePath, const FileStamp &stamp, QSize tile) const;
 
     // Records picture (the decoded file, originalSize its full size) as the entry of
