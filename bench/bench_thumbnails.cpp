@@ -3,12 +3,19 @@
 // against two references on the same files at the same tile size: vipsthumbnail, and
 // the bare decoding limit (every file decoded scaled with QImageReader on all cores,
 // nothing else). Prints the three medians, the ratios and the listing's peak memory.
+// Then the shared thumbnail cache: the same listing with an empty cache (the first
+// listing, which fills it) and once more with the cache filled, against the listing
+// with the cache turned off.
 //
 // Usage: bench_thumbnails [--photos DIR] [--count N] [--runs N]
 // The photos are made once into DIR (default: bench-photos beside the binary) and
 // reused; nothing of them belongs in the repository.
 
 #include "thumbnaillisting.h"
+
+#include "browse/thumbnailcache.h"
+#include "browse/thumbnailtile.h"
+#include "imaging/rasterload.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -28,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -200,6 +208,39 @@ Timing timed(int who, F run)
     return {wall, cpuMs(who) - cpu};
 }
 
+// CPU time of the calling thread in ms.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The cache's own work for each file of a first listing (the failed lookup, the entry
+// made and written, the stamps) against the decode a worker does anyway, on one thread
+// and apart from the listing, whose wall time on a busy machine varies by more than
+// the few per cent in question. Returns the two CPU totals in ms.
+std::pair<double, double> cacheShare(const QStringList &paths, QSize tile)
+{
+    using namespace pelorin;
+    QTemporaryDir root;
+    const ThumbnailCache cache(root.filePath(QStringLiteral("thumbnails")));
+    double decodeMs = 0, cacheMs = 0;
+    for (const QString &path : paths) {
+        double t = threadCpuMs();
+        const RasterLoadResult result = loadRaster({path, 24, true, tile.expandedTo(QSize(128, 1))});
+        const QImage shown = stretchedTile(result.image, tile);
+        decodeMs += threadCpuMs() - t;
+        t = threadCpuMs();
+        const FileStamp stamp = fileStamp(path);
+        if (cache.find(path, stamp, tile) || fileStamp(path) != stamp ||
+            !cache.store(path, stamp, result.image, result.originalSize, tile))
+            std::fprintf(stderr, "cache share: no entry made for %s\n", qPrintable(path));
+        cacheMs += threadCpuMs() - t;
+    }
+    return {decodeMs, cacheMs};
+}
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -243,15 +284,34 @@ int main(int argc, char **argv)
 
     BenchListing listing(dir);
     QList<double> listed, bare, vipsTimes, listedCpu, bareCpu, vipsCpu, bareList, bareListCpu;
+    QList<double> firstCached, filledCached, firstCachedCpu, filledCachedCpu;
     double peak = 0;
-    listing.run(); // warm-up: fonts, plugins, page cache
+    listing.runWithoutCache(); // warm-up: fonts, plugins, page cache
     for (int r = 0; r < runs; ++r) {
         const Timing n = timed(RUSAGE_SELF, [&] { return listing.runWithoutThumbnails(); });
         bareList << n.wall;
         bareListCpu << n.cpu;
         resetPeak();
-        const Timing l = timed(RUSAGE_SELF, [&] { return listing.run(); });
-        peak = std::max(peak, peakMB());
+        // The listing without the cache and the one filling it take turns going first,
+        // so neither gains from the order (the writing of the entries reaching the disk
+        // during the next run, caches warmed by the previous one).
+        Timing l, f;
+        listing.clearCache();
+        if (r % 2 == 0) {
+            l = timed(RUSAGE_SELF, [&] { return listing.runWithoutCache(); });
+            peak = std::max(peak, peakMB());
+            f = timed(RUSAGE_SELF, [&] { return listing.run(); });
+        } else {
+            f = timed(RUSAGE_SELF, [&] { return listing.run(); });
+            resetPeak();
+            l = timed(RUSAGE_SELF, [&] { return listing.runWithoutCache(); });
+            peak = std::max(peak, peakMB());
+        }
+        const Timing c = timed(RUSAGE_SELF, [&] { return listing.run(); });
+        firstCached << f.wall;
+        firstCachedCpu << f.cpu;
+        filledCached << c.wall;
+        filledCachedCpu << c.cpu;
         const Timing b = timed(RUSAGE_SELF, [&] { return bareLimit(paths, tile); });
         const Timing v = timed(RUSAGE_CHILDREN, [&] { return vips(paths, tile); });
 
@@ -263,8 +323,9 @@ int main(int argc, char **argv)
         vipsCpu << v.cpu;
         std::fprintf(
             stderr,
-            "run %d: listing %.0f ms (cpu %.0f), bare limit %.0f ms (cpu %.0f), vipsthumbnail %.0f ms (cpu %.0f)\n",
-            r + 1, l.wall, l.cpu, b.wall, b.cpu, v.wall, v.cpu);
+            "run %d: listing %.0f ms (cpu %.0f), empty cache %.0f ms (cpu %.0f), filled cache %.0f ms (cpu %.0f), "
+            "bare limit %.0f ms (cpu %.0f), vipsthumbnail %.0f ms (cpu %.0f)\n",
+            r + 1, l.wall, l.cpu, f.wall, f.cpu, c.wall, c.cpu, b.wall, b.cpu, v.wall, v.cpu);
     }
     if (listing.itemCount() != paths.size() || listing.imageCount() != paths.size()) {
         std::fprintf(stderr, "The listing showed %d items and %d thumbnails for %lld files\n", listing.itemCount(),
@@ -282,5 +343,19 @@ int main(int argc, char **argv)
     std::printf("listing / bare limit    %.2f wall, %.2f cpu (goal at most 1.25)\n", l / b, lc / bc);
     std::printf("listing / vipsthumbnail %.2f wall, %.2f cpu\n", l / v, lc / vc);
     std::printf("listing peak memory %.0f MB (goal under 300 MB)\n", peak);
+    const double f = median(firstCached), c = median(filledCached);
+    std::printf("\nshared thumbnail cache    wall median   cpu median\n");
+    std::printf("no cache              %12.1f ms %10.1f ms\n", l, lc);
+    std::printf("empty cache (first)   %12.1f ms %10.1f ms\n", f, median(firstCachedCpu));
+    std::printf("filled cache          %12.1f ms %10.1f ms\n", c, median(filledCachedCpu));
+    std::printf("empty cache / no cache  %.3f wall (goal at most 1.05)\n", f / l);
+    std::printf("filled cache / no cache %.3f wall (goal at most 0.10)\n", c / l);
+    QList<double> shares;
+    for (int r = 0; r < runs; ++r) {
+        const auto [decodeMs, cacheMs] = cacheShare(paths, tile);
+        shares << cacheMs / decodeMs;
+    }
+    std::printf("the cache's own work in a first listing: %.1f %% of the decoding (cpu, one thread, median)\n",
+                100 * median(shares));
     return 0;
 }

@@ -1,10 +1,12 @@
 #include "thumbnaillisting.h"
 
 #include "browse/imagelistview.h"
+#include "browse/thumbnailmaker.h"
 #include "shell/appstate.h"
 #include "shell/mainform.h"
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QToolButton>
@@ -20,6 +22,7 @@ BenchListing::BenchListing(const QString &directory) : mDirectory(directory)
 {
     // Never read or write the user's own settings, nor those tests leave behind.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(mConfig.path()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache.path()));
     mForm = std::make_unique<TMainForm>();
     AppState &state = appState();
     state.ThumbWidth = benchTileSize().width();
@@ -44,6 +47,19 @@ double BenchListing::run()
     timer.start();
     mForm->UpdateListbox();
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double BenchListing::runWithoutCache()
+{
+    setThumbnailCacheEnabled(false);
+    const double ms = run();
+    setThumbnailCacheEnabled(true);
+    return ms;
+}
+
+void BenchListing::clearCache()
+{
+    QDir(mCache.filePath(QStringLiteral("thumbnails"))).removeRecursively();
 }
 
 double BenchListing::runWithoutThumbnails()

@@ -19,8 +19,13 @@ class BenchListing
 public:
     explicit BenchListing(const QString &directory);
     ~BenchListing();
-    // One listing through UpdateListbox; returns the time it took in milliseconds.
+    // One listing through UpdateListbox, through the shared thumbnail cache (a private
+    // one, empty at the start); returns the time it took in milliseconds.
     double run();
+    // The same listing with the cache turned off: every file decoded, nothing recorded.
+    double runWithoutCache();
+    // Empties the private thumbnail cache.
+    void clearCache();
     // The same listing with No Thumbs checked: the cost of the list alone.
     double runWithoutThumbnails();
     int itemCount() const;
@@ -31,5 +36,6 @@ public:
 private:
     QString mDirectory;
     QTemporaryDir mConfig; // the settings of a fresh user, never the real ones
+    QTemporaryDir mCache;  // the thumbnail cache of a fresh user
     std::unique_ptr<pelorin::TMainForm> mForm;
 };

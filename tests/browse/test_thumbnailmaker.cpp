@@ -1,10 +1,13 @@
+#include "browse/thumbnailcache.h"
 #include "browse/thumbnailmaker.h"
+#include "browse/thumbnailpng.h"
 #include "browse/thumbnailtile.h"
 #include "imaging/imagecomponent.h"
 #include "imaging/pictureholder.h"
 #include "messagelog.h"
 #include "platform/workdir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -70,12 +73,26 @@ class TestThumbnailMaker : public QObject
     Q_OBJECT
 
     QTemporaryDir mDir;
+    QTemporaryDir mCacheHome;
     std::optional<WorkingDirectoryGuard> mGuard;
+
+    // One listing's tiles of names in directory, as the listing makes them.
+    QList<QImage> listOnce(ThumbnailMaker &maker, const QStringList &names, const QString &directory, QSize size)
+    {
+        maker.begin(names, directory, size);
+        QList<QImage> tiles;
+        for (int i = 0; i < names.size(); ++i)
+            tiles << maker.make(i, names.at(i), size);
+        maker.end();
+        return tiles;
+    }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(mDir.isValid());
+        QVERIFY(mCacheHome.isValid());
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(mCacheHome.path()));
         mGuard.emplace();
         setWorkingDirectory(mDir.path());
         save(halves(QSize(200, 100)), mDir.filePath(QStringLiteral("wide.png")));
@@ -179,6 +196,87 @@ private slots:
         QCOMPARE(count(tiles.at(6), kBlue), 40 * 40);  // no reader: the picture stays
         QCOMPARE(count(tiles.at(7), kWhite), 40 * 40); // missing: empty
         QCOMPARE(messages.shown.size(), 2);
+    }
+
+    // A second listing takes every raster tile from the cache and reads no file, yet
+    // shows the same tiles and the same reader messages. A changed file is read again,
+    // and so is one whose entry was damaged, which is then replaced.
+    void secondListingReadsTheCache()
+    {
+        test::ScriptedMessages messages;
+        const QString dir = mDir.filePath(QStringLiteral("cached"));
+        QVERIFY(QDir().mkpath(dir));
+        save(halves(QSize(800, 600)), dir + QStringLiteral("/photo.jpg"), "jpeg", 95);
+        save(halves(QSize(300, 200)), dir + QStringLiteral("/drawing.png"));
+        writeBytes(dir + QStringLiteral("/broken.jpg"), QByteArray("not a picture at all"));
+        save(filled(QSize(10, 10), kBlue), dir + QStringLiteral("/blue.tif"), "tiff");
+        const QStringList names{QStringLiteral("photo.jpg"), QStringLiteral("drawing.png"),
+                                QStringLiteral("broken.jpg"), QStringLiteral("blue.tif")};
+        const QSize size(70, 70);
+        ImageComponent component;
+        PictureHolder picture;
+        ThumbnailMaker maker(component, picture);
+        setWorkingDirectory(dir);
+
+        const QList<QImage> first = listOnce(maker, names, dir, size);
+        QCOMPARE(maker.decodeCount(), 4);
+        QCOMPARE(messages.shown.size(), 2);
+        const QList<QImage> second = listOnce(maker, names, dir, size);
+        QCOMPARE(maker.decodeCount(), 4);
+        QCOMPARE(messages.shown.size(), 4);
+        QCOMPARE(messages.shown.at(2).text, messages.shown.at(0).text);
+        QCOMPARE(messages.shown.at(3).text, QStringLiteral("Reading jpg file failed"));
+        for (int i = 0; i < names.size(); ++i) {
+            QCOMPARE(second.at(i).size(), size);
+            for (const QPoint p : {QPoint(1, 1), QPoint(30, 60), QPoint(40, 10), QPoint(68, 68)})
+                QVERIFY2(near(second.at(i).pixel(p), first.at(i).pixel(p)), qPrintable(names.at(i)));
+        }
+        // Pixels are dropped, not smoothed, on the way through the cache too.
+        QCOMPARE(count(second.at(1), kRed) + count(second.at(1), kBlue), 70 * 70);
+        QCOMPARE(count(second.at(3), kBlue), 70 * 70);
+        QCOMPARE(count(second.at(2), kWhite), 70 * 70);
+
+        // Rewritten: the old entry no longer matches, the file is read again.
+        save(filled(QSize(800, 600), kBlue), dir + QStringLiteral("/photo.jpg"), "jpeg", 95);
+        // Damaged: the entry is ignored, the file read and the entry written anew.
+        const ThumbnailCache cache;
+        const QString drawingEntry =
+            cache.entryPath(ThumbnailCache::Flavour::Normal, dir + QStringLiteral("/drawing.png"));
+        QFile damaged(drawingEntry);
+        QVERIFY(damaged.resize(damaged.size() / 2));
+        const QList<QImage> third = listOnce(maker, names, dir, size);
+        QCOMPARE(maker.decodeCount(), 6);
+        QVERIFY(near(third.at(0).pixel(5, 5), kBlue));
+        QCOMPARE(count(third.at(1), kRed) + count(third.at(1), kBlue), 70 * 70);
+        QFile replaced(drawingEntry);
+        QVERIFY(replaced.open(QIODevice::ReadOnly));
+        QVERIFY(decodeThumbnailPng(replaced.readAll()));
+
+        // An entry another program made is used as it stands.
+        QImage foreign = filled(QSize(128, 96), 0xff00ff00);
+        foreign.setText(QStringLiteral("Thumb::URI"),
+                        QString::fromLatin1(ThumbnailCache::fileUri(dir + QStringLiteral("/blue.tif"))));
+        foreign.setText(
+            QStringLiteral("Thumb::MTime"),
+            QString::number(QFileInfo(dir + QStringLiteral("/blue.tif")).lastModified().toSecsSinceEpoch()));
+        QVERIFY(
+            foreign.save(cache.entryPath(ThumbnailCache::Flavour::Normal, dir + QStringLiteral("/blue.tif")), "png"));
+        const QList<QImage> fourth = listOnce(maker, names, dir, size);
+        QCOMPARE(maker.decodeCount(), 6);
+        QCOMPARE(count(fourth.at(3), 0xff00ff00), 70 * 70);
+
+        // A name no reader takes keeps showing what the component held before, even
+        // where another program made an entry of the file.
+        const QString odd = dir + QStringLiteral("/odd.jpe");
+        writeBytes(odd, "x");
+        foreign.setText(QStringLiteral("Thumb::URI"), QString::fromLatin1(ThumbnailCache::fileUri(odd)));
+        foreign.setText(QStringLiteral("Thumb::MTime"),
+                        QString::number(QFileInfo(odd).lastModified().toSecsSinceEpoch()));
+        QVERIFY(foreign.save(cache.entryPath(ThumbnailCache::Flavour::Normal, odd), "png"));
+        const QList<QImage> fifth =
+            listOnce(maker, {QStringLiteral("photo.jpg"), QStringLiteral("odd.jpe")}, dir, size);
+        QVERIFY(near(fifth.at(1).pixel(5, 5), kBlue));
+        setWorkingDirectory(mDir.path());
     }
 };
 
