@@ -24,10 +24,14 @@ QString withoutMnemonic(const QString &caption)
 class ClickingButton final : public QAccessibleWidget
 {
 public:
-    explicit ClickingButton(QAbstractButton *button)
-        : QAccessibleWidget(button,
-                            qobject_cast<QRadioButton *>(button) ? QAccessible::RadioButton : QAccessible::CheckBox)
+    explicit ClickingButton(QAbstractButton *button) : QAccessibleWidget(button, QAccessible::PushButton) {}
+
+    // Decided at each call: a button may be made checkable after it was first looked at.
+    QAccessible::Role role() const override
     {
+        if (!button()->isCheckable())
+            return QAccessible::PushButton;
+        return qobject_cast<QRadioButton *>(button()) ? QAccessible::RadioButton : QAccessible::CheckBox;
     }
 
     QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget()); }

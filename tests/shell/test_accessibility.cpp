@@ -230,6 +230,8 @@ private slots:
         mForm->DirTree1->setDirectory(mDir->path());
         QCOMPARE(mForm->ListView1->count(), 1);
 
+        QCOMPARE(QAccessible::queryAccessibleInterface(mForm->TiffButton)->role(), QAccessible::CheckBox);
+        QCOMPARE(QAccessible::queryAccessibleInterface(mForm->CopyButton)->role(), QAccessible::PushButton);
         pressThrough(mForm->TiffButton, action);
         QVERIFY(mForm->TiffButton->isChecked() && mForm->Tiff1->isChecked());
         QCOMPARE(appState().ExtFilter, QStringLiteral("tif"));

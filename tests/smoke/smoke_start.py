@@ -98,9 +98,8 @@ def main():
             while alert is not None:
                 texts = [a.name for a in descendants(alert) if a.getRoleName() == "label"]
                 shown.append(texts)
-                ok = next((a for a in descendants(alert) if a.getRoleName() == "push button"), None)
-                if ok is None or ok.name != "OK":
-                    sys.exit(f"FAIL: the message box {texts!r} has no OK button")
+                ok = wait_for(f"the OK button of the message box {texts!r}", lambda: next(
+                    (a for a in descendants(alert) if a.getRoleName() == "push button" and a.name == "OK"), None))
                 press(ok)
                 alert = wait_for_next_alert(app, alert)
             print(f"message boxes: {shown!r}")
