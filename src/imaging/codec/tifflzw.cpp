@@ -1,0 +1,110 @@
+#include "imaging/codec/tifflzw.h"
+
+namespace pelorin::codec::detail {
+
+namespace {
+
+constexpr uint32_t kClear = 256;
+constexpr uint32_t kEnd = 257;
+constexpr uint32_t kFirst = 258;
+constexpr int kMinBits = 9;
+constexpr uint32_t kMaxCode = 4095;
+
+// Appends codes most significant bit first.
+class BitWriter
+{
+public:
+    explicit BitWriter(QByteArray &out) : mOut(out) {}
+    void put(uint32_t code, int bits)
+    {
+        mBuffer = (mBuffer << bits) | code;
+        mCount += bits;
+        while (mCount >= 8) {
+            mCount -= 8;
+            mOut.append(char(uchar(mBuffer >> mCount)));
+        }
+    }
+    void flush()
+    {
+        if (mCount > 0)
+            mOut.append(char(uchar(mBuffer << (8 - mCount))));
+        mCount = 0;
+    }
+
+private:
+    QByteArray &mOut;
+    uint64_t mBuffer = 0;
+    int mCount = 0;
+};
+
+} // namespace
+
+TiffLzwEncoder::TiffLzwEncoder() : mTable(size_t(kMaxCode + 1) * 256, 0) {}
+
+QByteArray TiffLzwEncoder::encode(const uchar *data, size_t size)
+{
+    QByteArray out;
+    out.reserve(qsizetype(size / 2 + 16));
+    BitWriter bits(out);
+    int width = kMinBits;
+    uint32_t maxCode = (1u << kMinBits) - 1;
+    uint32_t next = kFirst;
+    auto clear = [&] {
+        // Generations live in the upper 20 bits of an entry; start afresh before they wrap.
+        if (++mGeneration >= (1u << 20)) {
+            std::fill(mTable.begin(), mTable.end(), 0);
+            mGeneration = 1;
+        }
+        next = kFirst;
+        width = kMinBits;
+        maxCode = (1u << kMinBits) - 1;
+    };
+    clear();
+    bits.put(kClear, width);
+    if (size == 0) {
+        bits.put(kEnd, width);
+        bits.flush();
+        return out;
+    }
+    uint32_t generationTag = mGeneration << 12;
+    uint32_t prefix = data[0];
+    for (size_t i = 1; i < size; ++i) {
+        const uchar c = data[i];
+        uint32_t &slot = mTable[(size_t(prefix) << 8) | c];
+        if ((slot & ~0xfffu) == generationTag) {
+            prefix = slot & 0xfffu;
+            continue;
+        }
+        bits.put(prefix, width);
+        slot = generationTag | next;
+        ++next;
+        prefix = c;
+        if (next == kMaxCode - 1) {
+            // The table is full: the reader starts over after the clear code.
+            bits.put(kClear, width);
+            clear();
+            generationTag = mGeneration << 12;
+        } else if (next > maxCode) {
+            ++width;
+            maxCode = (1u << width) - 1;
+        }
+    }
+    bits.put(prefix, width);
+    // The reader grows its table on this last code too; the end code must follow at the
+    // width it then expects.
+    ++next;
+    if (next > maxCode && width < 12)
+        ++width;
+    bits.put(kEnd, width);
+    bits.flush();
+    return out;
+}
+
+void differenceRow(uchar *row, size_t bytes, int samplesPerPixel)
+{
+    const size_t step = size_t(samplesPerPixel);
+    for (size_t i = bytes; i-- > step;)
+        row[i] = uchar(row[i] - row[i - step]);
+}
+
+} // namespace pelorin::codec::detail
