@@ -145,6 +145,10 @@ public:
     void beginThumbnails();
     void endThumbnails();
 
+    // ---- Conversion (src/convert/mainform_convert.cpp) ----
+    void Convert1Click();
+    void connectConvertCommands();
+
     // ---- Components ----
     QFrame *Panel2 = nullptr;
     QFrame *Panel1 = nullptr;

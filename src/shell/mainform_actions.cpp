@@ -80,6 +80,8 @@ void TMainForm::connectHandlers()
     connect(DirTree1, &DirTree::dirChange, this, guarded([this](const QString &dir) { DirTree1DirChange(dir); }));
     connect(HeaderControl1, &QHeaderView::sectionResized, this,
             guarded([this](int, int, int) { HeaderControl1SectionResize(); }));
+
+    connectConvertCommands();
 }
 
 } // namespace pelorin
