@@ -9,6 +9,14 @@ constexpr uint32_t kEnd = 257;
 constexpr uint32_t kFirst = 258;
 constexpr int kMinBits = 9;
 constexpr uint32_t kMaxCode = 4095;
+// At most 4094 strings live at once: a quarter of the slots.
+constexpr int kHashBits = 14;
+constexpr size_t kHashMask = (size_t(1) << kHashBits) - 1;
+
+size_t slotOf(uint32_t key)
+{
+    return size_t((key * 2654435761u) >> (32 - kHashBits));
+}
 
 // Appends codes most significant bit first.
 class BitWriter
@@ -39,7 +47,7 @@ private:
 
 } // namespace
 
-TiffLzwEncoder::TiffLzwEncoder() : mTable(size_t(kMaxCode + 1) * 256, 0) {}
+TiffLzwEncoder::TiffLzwEncoder() : mTable(size_t(1) << kHashBits, 0) {}
 
 QByteArray TiffLzwEncoder::encode(const uchar *data, size_t size)
 {
@@ -50,11 +58,7 @@ QByteArray TiffLzwEncoder::encode(const uchar *data, size_t size)
     uint32_t maxCode = (1u << kMinBits) - 1;
     uint32_t next = kFirst;
     auto clear = [&] {
-        // Generations live in the upper 20 bits of an entry; start afresh before they wrap.
-        if (++mGeneration >= (1u << 20)) {
-            std::fill(mTable.begin(), mTable.end(), 0);
-            mGeneration = 1;
-        }
+        ++mGeneration; // 32 bits above the key and code: it does not wrap
         next = kFirst;
         width = kMinBits;
         maxCode = (1u << kMinBits) - 1;
@@ -66,24 +70,32 @@ QByteArray TiffLzwEncoder::encode(const uchar *data, size_t size)
         bits.flush();
         return out;
     }
-    uint32_t generationTag = mGeneration << 12;
     uint32_t prefix = data[0];
     for (size_t i = 1; i < size; ++i) {
-        const uchar c = data[i];
-        uint32_t &slot = mTable[(size_t(prefix) << 8) | c];
-        if ((slot & ~0xfffu) == generationTag) {
-            prefix = slot & 0xfffu;
-            continue;
+        const uint32_t key = (prefix << 8) | data[i];
+        const uint64_t tag = (mGeneration << 32) | (uint64_t(key) << 12);
+        size_t slot = slotOf(key);
+        bool found = false;
+        for (;; slot = (slot + 1) & kHashMask) {
+            const uint64_t entry = mTable[slot];
+            if ((entry >> 32) != mGeneration)
+                break; // empty in this generation
+            if ((entry & ~uint64_t(0xfff)) == tag) {
+                prefix = uint32_t(entry & 0xfff);
+                found = true;
+                break;
+            }
         }
+        if (found)
+            continue;
         bits.put(prefix, width);
-        slot = generationTag | next;
+        mTable[slot] = tag | next;
         ++next;
-        prefix = c;
+        prefix = data[i];
         if (next == kMaxCode - 1) {
             // The table is full: the reader starts over after the clear code.
             bits.put(kClear, width);
             clear();
-            generationTag = mGeneration << 12;
         } else if (next > maxCode) {
             ++width;
             maxCode = (1u << width) - 1;

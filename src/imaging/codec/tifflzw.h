@@ -19,10 +19,11 @@ public:
     QByteArray encode(const uchar *data, size_t size);
 
 private:
-    // (prefix code, next byte) -> code of the string, valid while its generation is the
-    // current one, so a clear costs nothing.
-    std::vector<uint32_t> mTable;
-    uint32_t mGeneration = 0;
+    // Open hashing of (prefix code, next byte) -> code of the string, small enough to stay
+    // in the cache. An entry holds its generation, its key and its code; entries of an
+    // older generation count as empty, so a clear costs nothing.
+    std::vector<uint64_t> mTable;
+    uint64_t mGeneration = 0;
 };
 
 // Horizontal differencing of one row in place: each sample less the one of the same
