@@ -332,6 +332,26 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary file left
     }
 
+    // Sources are read ahead of the loop; one that an earlier item of the same run
+    // replaced is still read as it is when its turn comes.
+    void sourceRewrittenEarlierInTheRun()
+    {
+        QTemporaryDir dir;
+        test::FakeHost host(HostKind::Main);
+        host.add(writeSource(dir.path(), QStringLiteral("a.bmp"), 1));
+        const QString png = dir.filePath(QStringLiteral("a.png"));
+        QCOMPARE(codec::writePng(picture(2), png, 24, false), int(codec::kOk));
+        host.add(png);
+        appState().CurrentDir = dir.path();
+        answerDialog(4, 3, dir.path());
+        mUser->answerNext(Answer::Yes);
+        mUser->answerNext(Answer::Yes);
+        convertCommand(host);
+        QCOMPARE(mUser->texts().size(), 2);
+        QCOMPARE(test::decodeWithNetpbm(QStringLiteral("pngtopnm"), png).convertToFormat(QImage::Format_RGB32),
+                 picture(1));
+    }
+
     void stop_data()
     {
         QTest::addColumn<int>("kind");

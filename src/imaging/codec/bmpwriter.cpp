@@ -5,6 +5,8 @@
 
 #include <QtEndian>
 
+#include <cstring>
+
 #include <new>
 
 namespace pelorin::codec {
@@ -30,7 +32,7 @@ int encode(const QImage &source, int depth, QByteArray &out)
     QImage rgb;
     int bits = 24;
     if (depth == 24) {
-        rgb = source.convertToFormat(QImage::Format_RGB888);
+        rgb = source.convertToFormat(QImage::Format_BGR888); // the file's byte order
         if (rgb.isNull())
             return kOutOfMemory;
     } else {
@@ -77,11 +79,7 @@ int encode(const QImage &source, int depth, QByteArray &out)
         uchar *row = d + offset + rowBytes * (image.height() - 1 - y);
         const uchar *in = image.constScanLine(y);
         if (bits == 24) {
-            for (int x = 0; x < image.width(); ++x) {
-                row[3 * x] = in[3 * x + 2];
-                row[3 * x + 1] = in[3 * x + 1];
-                row[3 * x + 2] = in[3 * x];
-            }
+            std::memcpy(row, in, size_t(image.width()) * 3);
         } else {
             detail::packRow(in, image.width(), bits, row, rowBytes);
         }

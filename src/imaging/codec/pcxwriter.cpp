@@ -21,7 +21,9 @@ void put16(QByteArray &h, std::size_t at, int v)
     qToLittleEndian<quint16>(quint16(v), h.data() + at);
 }
 
-void appendRle(QByteArray &out, const uchar *row, int n)
+// Run-length encodes one plane row at out, which has room for twice n bytes; returns the
+// end of what it wrote.
+uchar *encodeRle(uchar *out, const uchar *row, int n)
 {
     int i = 0;
     while (i < n) {
@@ -30,10 +32,11 @@ void appendRle(QByteArray &out, const uchar *row, int n)
         while (i + run < n && run < kMaxRun && row[i + run] == value)
             ++run;
         if (run > 1 || (value & kRunFlag) == kRunFlag)
-            out.append(char(kRunFlag | run));
-        out.append(char(value));
+            *out++ = uchar(kRunFlag | run);
+        *out++ = value;
         i += run;
     }
+    return out;
 }
 
 int encode(const QImage &source, int depth, QByteArray &out)
@@ -78,8 +81,11 @@ int encode(const QImage &source, int depth, QByteArray &out)
     header[kOffPlanes] = char(planes);
     put16(header, kOffBytesPerLine, bytesPerLine);
     put16(header, kOffPaletteInfo, 1); // colour
-    out = header;
-    out.reserve(qsizetype(kHeaderSize) + qsizetype(image.height()) * planes * bytesPerLine / 2);
+    // Room for the worst case, every byte a run of its own with a count before it.
+    out.resize(qsizetype(kHeaderSize) + qsizetype(image.height()) * planes * bytesPerLine * 2);
+    std::copy(header.cbegin(), header.cend(), out.begin());
+    auto *const begin = reinterpret_cast<uchar *>(out.data());
+    uchar *end = begin + kHeaderSize;
 
     std::vector<uchar> row(size_t(bytesPerLine) * size_t(planes), 0);
     for (int y = 0; y < image.height(); ++y) {
@@ -98,8 +104,9 @@ int encode(const QImage &source, int depth, QByteArray &out)
                         row[size_t(p * bytesPerLine + x / 8)] |= uchar(0x80 >> (x % 8));
         }
         for (int p = 0; p < planes; ++p)
-            appendRle(out, row.data() + p * bytesPerLine, bytesPerLine);
+            end = encodeRle(end, row.data() + p * bytesPerLine, bytesPerLine);
     }
+    out.truncate(end - begin);
     if (bitsPerPixel == 8 && planes == 1) {
         QByteArray trailer(qsizetype(kPaletteTrailerSize), '\0');
         trailer[0] = char(kPaletteMarker);

@@ -2,7 +2,7 @@
 // bits, or 8-bit RGB, optionally Adam7-interlaced. Rows are filtered with one fixed
 // filter (Paeth for colour, none for palette indices, as the format's authors advise)
 // rather than tried with every filter, and the whole filtered picture is deflated in one
-// piece with libdeflate: several times faster than zlib row by row, at the same size.
+// piece with libdeflate: several times faster than zlib row by row, at about the same size.
 #include "imaging/codec/codec.h"
 #include "imaging/codec/writersupport.h"
 
@@ -17,8 +17,9 @@ namespace pelorin::codec {
 
 namespace {
 
-// libdeflate's level 6 deflates photographs about as tightly as zlib's default level.
-constexpr int kDeflateLevel = 6;
+// libdeflate's level 4 deflates photographs within a few per cent of zlib's default
+// level, at several times its speed.
+constexpr int kDeflateLevel = 4;
 
 struct Pass
 {
