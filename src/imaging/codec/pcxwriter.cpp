@@ -46,7 +46,7 @@ int encode(const QImage &source, int depth, QByteArray &out)
     QImage image;
     int bitsPerPixel = 8, planes = 3;
     if (depth == 24) {
-        image = source.convertToFormat(QImage::Format_RGB888);
+        image = source.convertToFormat(QImage::Format_RGB32);
     } else {
         const detail::IndexedImage indexed = detail::indexedImage(source, depth);
         image = indexed.image;
@@ -92,9 +92,13 @@ int encode(const QImage &source, int depth, QByteArray &out)
         const uchar *in = image.constScanLine(y);
         std::fill(row.begin(), row.end(), uchar(0));
         if (depth == 24) {
-            for (int x = 0; x < w; ++x)
-                for (int p = 0; p < 3; ++p)
-                    row[size_t(p * bytesPerLine + x)] = in[3 * x + p];
+            const auto *pixels = reinterpret_cast<const QRgb *>(in);
+            uchar *red = row.data(), *green = red + bytesPerLine, *blue = green + bytesPerLine;
+            for (int x = 0; x < w; ++x) {
+                red[x] = uchar(qRed(pixels[x]));
+                green[x] = uchar(qGreen(pixels[x]));
+                blue[x] = uchar(qBlue(pixels[x]));
+            }
         } else if (bitsPerPixel == 8) {
             std::copy(in, in + w, row.begin());
         } else {
