@@ -18,29 +18,40 @@ size_t slotOf(uint32_t key)
     return size_t((key * 2654435761u) >> (32 - kHashBits));
 }
 
-// Appends codes most significant bit first.
+// Writes codes most significant bit first into a buffer that has room for them all.
 class BitWriter
 {
 public:
-    explicit BitWriter(QByteArray &out) : mOut(out) {}
+    explicit BitWriter(uchar *out) : mOut(out) {}
     void put(uint32_t code, int bits)
     {
         mBuffer = (mBuffer << bits) | code;
         mCount += bits;
-        while (mCount >= 8) {
-            mCount -= 8;
-            mOut.append(char(uchar(mBuffer >> mCount)));
+        if (mCount >= 32) {
+            mCount -= 32;
+            const uint32_t word = uint32_t(mBuffer >> mCount);
+            mOut[0] = uchar(word >> 24);
+            mOut[1] = uchar(word >> 16);
+            mOut[2] = uchar(word >> 8);
+            mOut[3] = uchar(word);
+            mOut += 4;
         }
     }
-    void flush()
+    // Writes what is left, padded with zero bits to a whole byte; returns the end.
+    uchar *finish()
     {
+        while (mCount >= 8) {
+            mCount -= 8;
+            *mOut++ = uchar(mBuffer >> mCount);
+        }
         if (mCount > 0)
-            mOut.append(char(uchar(mBuffer << (8 - mCount))));
+            *mOut++ = uchar(mBuffer << (8 - mCount));
         mCount = 0;
+        return mOut;
     }
 
 private:
-    QByteArray &mOut;
+    uchar *mOut;
     uint64_t mBuffer = 0;
     int mCount = 0;
 };
@@ -51,9 +62,11 @@ TiffLzwEncoder::TiffLzwEncoder() : mTable(size_t(1) << kHashBits, 0) {}
 
 QByteArray TiffLzwEncoder::encode(const uchar *data, size_t size)
 {
-    QByteArray out;
-    out.reserve(qsizetype(size / 2 + 16));
-    BitWriter bits(out);
+    // At most one code of 12 bits per byte, a clear code every 4094 codes, and the
+    // first clear and the end code.
+    QByteArray out(qsizetype(size + size / 2 + size / 2048 + 16), Qt::Uninitialized);
+    auto *const begin = reinterpret_cast<uchar *>(out.data());
+    BitWriter bits(begin);
     int width = kMinBits;
     uint32_t maxCode = (1u << kMinBits) - 1;
     uint32_t next = kFirst;
@@ -67,7 +80,7 @@ QByteArray TiffLzwEncoder::encode(const uchar *data, size_t size)
     bits.put(kClear, width);
     if (size == 0) {
         bits.put(kEnd, width);
-        bits.flush();
+        out.truncate(bits.finish() - begin);
         return out;
     }
     uint32_t prefix = data[0];
@@ -108,7 +121,7 @@ QByteArray TiffLzwEncoder::encode(const uchar *data, size_t size)
     if (next > maxCode && width < 12)
         ++width;
     bits.put(kEnd, width);
-    bits.flush();
+    out.truncate(bits.finish() - begin);
     return out;
 }
 
