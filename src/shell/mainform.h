@@ -198,6 +198,10 @@ public:
     void DirTreeDragDrop(QObject *source, const QList<QUrl> &urls, const QString &target);
     void connectDragDropCommands();
 
+    // ---- Conversion (src/convert/mainform_convert.cpp) ----
+    void Convert1Click();
+    void connectConvertCommands();
+
     // ---- Components ----
     QFrame *Panel2 = nullptr;
     QFrame *Panel1 = nullptr;

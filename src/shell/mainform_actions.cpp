@@ -85,6 +85,7 @@ void TMainForm::connectHandlers()
     connectFileCommands();
     connectSearchCommands();
     connectDragDropCommands();
+    connectConvertCommands();
 }
 
 } // namespace pelorin

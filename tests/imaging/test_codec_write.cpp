@@ -279,6 +279,46 @@ private slots:
         QCOMPARE(firstDifference(back, source), QString());
     }
 
+    // Compressed writers on pictures large and noisy enough to fill the LZW table many
+    // times over, span many strips and several PNG data chunks, and tiny ones that leave
+    // some interlace passes empty; read back by the independent decoders.
+    void compressedSizesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(1, 1), QSize(3, 2), QSize(7, 13), QSize(801, 603)}) {
+            const QByteArray name = QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
+            QTest::newRow("tif lzw " + name) << QStringLiteral("tif") << 5 << size;
+            QTest::newRow("png interlaced " + name) << QStringLiteral("png") << 1 << size;
+            QTest::newRow("png " + name) << QStringLiteral("png") << 0 << size;
+        }
+    }
+    void compressedSizesRoundTrip()
+    {
+        QFETCH(QString, format);
+        QFETCH(int, option);
+        QFETCH(QSize, size);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.") + format);
+        QImage source(size, QImage::Format_RGB32);
+        quint32 state = 12345;
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                // Smooth in the left half, noise in the right: long and short LZW strings.
+                source.setPixel(x, y,
+                                x < source.width() / 2 ? qRgb(x & 255, y & 255, (x + y) & 255) : QRgb(state >> 8));
+            }
+        for (int depth : {24, 8, 4, 1}) {
+            QCOMPARE(write(format, source, path, depth, option), int(kOk));
+            const QImage decoded = test::decodeWithNetpbm(decoderFor(format), path);
+            const QImage expected = depth == 24 ? source : reduceColours(source, depth);
+            QVERIFY2(firstDifference(decoded, expected).isEmpty(),
+                     qPrintable(QStringLiteral("depth %1: %2").arg(depth).arg(firstDifference(decoded, expected))));
+        }
+    }
+
     void palettePcxRoundTripsThroughOurReader()
     {
         QTemporaryDir dir;

@@ -5,6 +5,8 @@
 
 #include <QtEndian>
 
+#include <cstring>
+
 #include <new>
 
 namespace pelorin::codec {
@@ -29,8 +31,13 @@ int encode(const QImage &source, int depth, QByteArray &out)
     detail::IndexedImage indexed;
     QImage rgb;
     int bits = 24;
-    if (depth == 24) {
-        rgb = source.convertToFormat(QImage::Format_RGB888);
+    // 32-bit pixels lie in memory as blue, green, red, unused: the file's order less one byte.
+    const bool direct = depth == 24 && Q_BYTE_ORDER == Q_LITTLE_ENDIAN &&
+                        (source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32);
+    if (direct) {
+        rgb = source;
+    } else if (depth == 24) {
+        rgb = source.convertToFormat(QImage::Format_BGR888); // the file's byte order
         if (rgb.isNull())
             return kOutOfMemory;
     } else {
@@ -46,7 +53,8 @@ int encode(const QImage &source, int depth, QByteArray &out)
     const qint64 fileSize = offset + rowBytes * image.height();
     if (fileSize > qint64(0x7fffffff))
         return kImageTooLarge;
-    out = QByteArray(qsizetype(fileSize), '\0');
+    out = QByteArray(qsizetype(fileSize), Qt::Uninitialized);
+    std::memset(out.data(), 0, size_t(offset));
     auto *d = reinterpret_cast<uchar *>(out.data());
 
     d[0] = 'B';
@@ -76,12 +84,12 @@ int encode(const QImage &source, int depth, QByteArray &out)
     for (int y = 0; y < image.height(); ++y) {
         uchar *row = d + offset + rowBytes * (image.height() - 1 - y);
         const uchar *in = image.constScanLine(y);
-        if (bits == 24) {
-            for (int x = 0; x < image.width(); ++x) {
-                row[3 * x] = in[3 * x + 2];
-                row[3 * x + 1] = in[3 * x + 1];
-                row[3 * x + 2] = in[3 * x];
-            }
+        std::memset(row, 0, size_t(rowBytes)); // the padding at the end of the row
+        if (direct) {
+            for (int x = 0; x < image.width(); ++x)
+                std::memcpy(row + 3 * x, in + 4 * x, 3);
+        } else if (bits == 24) {
+            std::memcpy(row, in, size_t(image.width()) * 3);
         } else {
             detail::packRow(in, image.width(), bits, row, rowBytes);
         }

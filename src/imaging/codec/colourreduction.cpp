@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <vector>
 
@@ -17,11 +18,27 @@ namespace pelorin::codec {
 namespace {
 
 // Nearest palette entry by a weighted squared RGB distance (green counts most), cached
-// per 18-bit colour cell.
+// per 18-bit colour cell. The search walks the palette in order of green outwards from
+// the colour's own green and stops once green alone is farther than the best match, so
+// a miss costs a few entries rather than the whole palette; among equally near entries
+// the first of the palette wins, as a plain scan would pick it.
 class NearestColour
 {
 public:
-    explicit NearestColour(const QList<QRgb> &palette) : mPalette(palette), mCache(1 << 18, -1) {}
+    explicit NearestColour(const QList<QRgb> &palette) : mCache(1 << 18, -1)
+    {
+        mEntries.reserve(size_t(palette.size()));
+        for (int i = 0; i < palette.size(); ++i)
+            mEntries.push_back({qGreen(palette[i]), qRed(palette[i]), qBlue(palette[i]), i});
+        std::stable_sort(mEntries.begin(), mEntries.end(), [](const Entry &a, const Entry &b) { return a.g < b.g; });
+        // mFirstAtLeast[g]: the first entry whose green is g or more.
+        size_t at = 0;
+        for (int g = 0; g < 256; ++g) {
+            while (at < mEntries.size() && mEntries[at].g < g)
+                ++at;
+            mFirstAtLeast[size_t(g)] = int(at);
+        }
+    }
 
     int operator()(int r, int g, int b)
     {
@@ -33,22 +50,41 @@ public:
     }
 
 private:
+    struct Entry
+    {
+        int g, r, b, index;
+    };
+
     int search(int r, int g, int b) const
     {
-        int best = 0;
-        int bestDistance = INT_MAX;
-        for (int i = 0; i < mPalette.size(); ++i) {
-            const int dr = qRed(mPalette[i]) - r, dg = qGreen(mPalette[i]) - g, db = qBlue(mPalette[i]) - b;
+        int best = INT_MAX;
+        int bestIndex = 0;
+        auto consider = [&](const Entry &e) {
+            const int dr = e.r - r, dg = e.g - g, db = e.b - b;
             const int distance = 2 * dr * dr + 4 * dg * dg + 3 * db * db;
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = i;
+            if (distance < best || (distance == best && e.index < bestIndex)) {
+                best = distance;
+                bestIndex = e.index;
             }
+        };
+        const int start = mFirstAtLeast[size_t(g)];
+        for (int j = start; j < int(mEntries.size()); ++j) {
+            const int dg = mEntries[size_t(j)].g - g;
+            if (4 * dg * dg > best)
+                break;
+            consider(mEntries[size_t(j)]);
         }
-        return best;
+        for (int j = start - 1; j >= 0; --j) {
+            const int dg = g - mEntries[size_t(j)].g;
+            if (4 * dg * dg > best)
+                break;
+            consider(mEntries[size_t(j)]);
+        }
+        return bestIndex;
     }
 
-    QList<QRgb> mPalette;
+    std::vector<Entry> mEntries;
+    std::array<int, 256> mFirstAtLeast{};
     std::vector<short> mCache;
 };
 

@@ -58,10 +58,16 @@ bool runJpeg(JpegWrite &w, const QImage &image, bool grey, int quality, int smoo
     jpeg_mem_dest(&w.cinfo, &w.buffer, &w.size);
     w.cinfo.image_width = JDIMENSION(image.width());
     w.cinfo.image_height = JDIMENSION(image.height());
-    w.cinfo.input_components = grey ? 1 : 3;
-    w.cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    // 32-bit pixels (blue, green, red, unused in memory) go to the encoder as they are.
+    const bool bgrx = !grey && image.format() == QImage::Format_RGB32;
+    w.cinfo.input_components = grey ? 1 : (bgrx ? 4 : 3);
+    w.cinfo.in_color_space = grey ? JCS_GRAYSCALE : (bgrx ? JCS_EXT_BGRX : JCS_RGB);
     jpeg_set_defaults(&w.cinfo); // greyscale input stays greyscale, RGB becomes YCbCr
     jpeg_set_quality(&w.cinfo, quality, TRUE);
+    // The fast integer transform differs from the exact one by less than the
+    // quantisation of any quality below the highest.
+    if (quality < 90)
+        w.cinfo.dct_method = JDCT_IFAST;
     w.cinfo.smoothing_factor = smoothing;
     if (dpiX > 0 && dpiY > 0 && dpiX <= 65535 && dpiY <= 65535) {
         w.cinfo.density_unit = 1; // dots per inch
@@ -87,7 +93,11 @@ int writeJpeg(const QImage &image, const QString &path, int depth, int quality, 
         return kImageTooLarge;
     try {
         const bool grey = depth == 1;
-        const QImage pixels = image.convertToFormat(grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+        QImage::Format format = grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888;
+        if (!grey && Q_BYTE_ORDER == Q_LITTLE_ENDIAN &&
+            (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32))
+            format = QImage::Format_RGB32; // alpha is dropped, as the three-byte form drops it
+        const QImage pixels = image.convertToFormat(format);
         if (pixels.isNull())
             return kOutOfMemory;
         JpegWrite w;

@@ -21,7 +21,9 @@ void put16(QByteArray &h, std::size_t at, int v)
     qToLittleEndian<quint16>(quint16(v), h.data() + at);
 }
 
-void appendRle(QByteArray &out, const uchar *row, int n)
+// Run-length encodes one plane row at out, which has room for twice n bytes; returns the
+// end of what it wrote.
+uchar *encodeRle(uchar *out, const uchar *row, int n)
 {
     int i = 0;
     while (i < n) {
@@ -30,10 +32,11 @@ void appendRle(QByteArray &out, const uchar *row, int n)
         while (i + run < n && run < kMaxRun && row[i + run] == value)
             ++run;
         if (run > 1 || (value & kRunFlag) == kRunFlag)
-            out.append(char(kRunFlag | run));
-        out.append(char(value));
+            *out++ = uchar(kRunFlag | run);
+        *out++ = value;
         i += run;
     }
+    return out;
 }
 
 int encode(const QImage &source, int depth, QByteArray &out)
@@ -43,7 +46,7 @@ int encode(const QImage &source, int depth, QByteArray &out)
     QImage image;
     int bitsPerPixel = 8, planes = 3;
     if (depth == 24) {
-        image = source.convertToFormat(QImage::Format_RGB888);
+        image = source.convertToFormat(QImage::Format_RGB32);
     } else {
         const detail::IndexedImage indexed = detail::indexedImage(source, depth);
         image = indexed.image;
@@ -78,17 +81,24 @@ int encode(const QImage &source, int depth, QByteArray &out)
     header[kOffPlanes] = char(planes);
     put16(header, kOffBytesPerLine, bytesPerLine);
     put16(header, kOffPaletteInfo, 1); // colour
-    out = header;
-    out.reserve(qsizetype(kHeaderSize) + qsizetype(image.height()) * planes * bytesPerLine / 2);
+    // Room for the worst case, every byte a run of its own with a count before it.
+    out.resize(qsizetype(kHeaderSize) + qsizetype(image.height()) * planes * bytesPerLine * 2);
+    std::copy(header.cbegin(), header.cend(), out.begin());
+    auto *const begin = reinterpret_cast<uchar *>(out.data());
+    uchar *end = begin + kHeaderSize;
 
     std::vector<uchar> row(size_t(bytesPerLine) * size_t(planes), 0);
     for (int y = 0; y < image.height(); ++y) {
         const uchar *in = image.constScanLine(y);
         std::fill(row.begin(), row.end(), uchar(0));
         if (depth == 24) {
-            for (int x = 0; x < w; ++x)
-                for (int p = 0; p < 3; ++p)
-                    row[size_t(p * bytesPerLine + x)] = in[3 * x + p];
+            const auto *pixels = reinterpret_cast<const QRgb *>(in);
+            uchar *red = row.data(), *green = red + bytesPerLine, *blue = green + bytesPerLine;
+            for (int x = 0; x < w; ++x) {
+                red[x] = uchar(qRed(pixels[x]));
+                green[x] = uchar(qGreen(pixels[x]));
+                blue[x] = uchar(qBlue(pixels[x]));
+            }
         } else if (bitsPerPixel == 8) {
             std::copy(in, in + w, row.begin());
         } else {
@@ -98,8 +108,9 @@ int encode(const QImage &source, int depth, QByteArray &out)
                         row[size_t(p * bytesPerLine + x / 8)] |= uchar(0x80 >> (x % 8));
         }
         for (int p = 0; p < planes; ++p)
-            appendRle(out, row.data() + p * bytesPerLine, bytesPerLine);
+            end = encodeRle(end, row.data() + p * bytesPerLine, bytesPerLine);
     }
+    out.truncate(end - begin);
     if (bitsPerPixel == 8 && planes == 1) {
         QByteArray trailer(qsizetype(kPaletteTrailerSize), '\0');
         trailer[0] = char(kPaletteMarker);

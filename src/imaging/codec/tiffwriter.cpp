@@ -4,11 +4,16 @@
 // CCITT compression exists only for black and white, so under it every image is
 // reduced to black and white whatever depth was asked.
 #include "imaging/codec/codec.h"
+#include "imaging/codec/tifflzw.h"
 #include "imaging/codec/writersupport.h"
+
+#include <QThread>
+#include <QtConcurrent>
 
 #include <tiffio.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -91,6 +96,70 @@ bool knownCompression(int compression)
            compression == COMPRESSION_PACKBITS;
 }
 
+// One row of the file: packed palette indices (inverted for min-is-white) or RGB bytes.
+void fileRow(const QImage &image, int y, int bits, bool colour, bool invert, uchar *row, qsizetype rowBytes)
+{
+    const uchar *in = image.constScanLine(y);
+    if (colour) {
+        std::memcpy(row, in, size_t(rowBytes));
+        return;
+    }
+    detail::packRow(in, image.width(), bits, row, rowBytes);
+    if (invert)
+        for (qsizetype i = 0; i < rowBytes; ++i)
+            row[i] = uchar(~row[i]);
+}
+
+// Rows per LZW strip: strips of about 64 KiB, many enough to share out among the cores.
+uint32_t lzwRowsPerStrip(qsizetype rowBytes)
+{
+    return uint32_t(std::max<qsizetype>(1, (qsizetype(1) << 16) / std::max<qsizetype>(1, rowBytes)));
+}
+
+// LZW strips compressed side by side on every core, then handed to libtiff as they are.
+bool writeLzwStrips(TIFF *tif, const QImage &image, int bits, bool colour, uint32_t rowsPerStrip)
+{
+    const qsizetype rowBytes = (qsizetype(image.width()) * bits * (colour ? 3 : 1) + 7) / 8;
+    const int strips = int((uint32_t(image.height()) + rowsPerStrip - 1) / rowsPerStrip);
+    std::vector<QByteArray> encoded(static_cast<size_t>(strips));
+    const int groups = std::max(1, std::min(QThread::idealThreadCount(), strips));
+    std::atomic<bool> failed{false};
+    auto encodeGroup = [&](int group) {
+        try {
+            detail::TiffLzwEncoder encoder;
+            std::vector<uchar> strip;
+            for (int s = group * strips / groups; s < (group + 1) * strips / groups; ++s) {
+                const int first = s * int(rowsPerStrip);
+                const int last = std::min(image.height(), first + int(rowsPerStrip));
+                strip.resize(size_t(rowBytes) * size_t(last - first));
+                for (int y = first; y < last; ++y) {
+                    uchar *row = strip.data() + size_t(rowBytes) * size_t(y - first);
+                    fileRow(image, y, bits, colour, false, row, rowBytes);
+                    if (colour)
+                        detail::differenceRow(row, size_t(rowBytes), 3);
+                }
+                encoded[size_t(s)] = encoder.encode(strip.data(), strip.size());
+            }
+        } catch (...) {
+            failed = true;
+        }
+    };
+    QList<QFuture<void>> running;
+    for (int g = 1; g < groups; ++g)
+        running.append(QtConcurrent::run(encodeGroup, g));
+    encodeGroup(0);
+    for (QFuture<void> &future : running)
+        future.waitForFinished();
+    if (failed)
+        throw std::bad_alloc();
+    for (int s = 0; s < strips; ++s) {
+        const QByteArray &data = encoded[size_t(s)];
+        if (TIFFWriteRawStrip(tif, uint32_t(s), const_cast<char *>(data.constData()), tmsize_t(data.size())) < 0)
+            return false;
+    }
+    return true;
+}
+
 struct TiffWrite
 {
     TIFFOpenOptions *options = nullptr;
@@ -149,7 +218,10 @@ int encode(const QImage &source, int depth, int compression, MemoryFile &file)
     // Horizontal differencing lets LZW find the runs in photographs.
     if (compression == COMPRESSION_LZW && depth == 24)
         TIFFSetField(tif, TIFFTAG_PREDICTOR, uint16_t(PREDICTOR_HORIZONTAL));
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    const qsizetype rowBytes = (qsizetype(image.width()) * bits * samples + 7) / 8;
+    const bool lzw = compression == COMPRESSION_LZW;
+    const uint32_t rowsPerStrip = lzw ? lzwRowsPerStrip(rowBytes) : TIFFDefaultStripSize(tif, 0);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
     if (detail::dotsPerInchX(source) > 0 && detail::dotsPerInchY(source) > 0) {
         TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH));
         TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(source.dotsPerMeterX() * 0.0254));
@@ -166,20 +238,16 @@ int encode(const QImage &source, int depth, int compression, MemoryFile &file)
         TIFFSetField(tif, TIFFTAG_COLORMAP, r.data(), g.data(), b.data());
     }
 
-    const qsizetype rowBytes = (qsizetype(image.width()) * bits * samples + 7) / 8;
-    std::vector<uchar> row(static_cast<size_t>(rowBytes));
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar *in = image.constScanLine(y);
-        if (depth == 24) {
-            std::memcpy(row.data(), in, size_t(rowBytes));
-        } else {
-            detail::packRow(in, image.width(), bits, row.data(), rowBytes);
-            if (photometric == PHOTOMETRIC_MINISWHITE)
-                for (uchar &c : row)
-                    c = uchar(~c);
-        }
-        if (TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) < 0)
+    if (lzw) {
+        if (!writeLzwStrips(tif, image, bits, depth == 24, rowsPerStrip))
             return kEncoderError;
+    } else {
+        std::vector<uchar> row(static_cast<size_t>(rowBytes));
+        for (int y = 0; y < image.height(); ++y) {
+            fileRow(image, y, bits, depth == 24, photometric == PHOTOMETRIC_MINISWHITE, row.data(), rowBytes);
+            if (TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) < 0)
+                return kEncoderError;
+        }
     }
     w.tif = nullptr;
     if (!TIFFWriteDirectory(tif)) {

@@ -125,7 +125,10 @@ int writeFileAtomically(const QString &path, QByteArrayView bytes)
         return (errno == ENOSPC || errno == EDQUOT) ? kDiskFull : kCannotCreate;
     ::fchmod(fd, exists ? (existing.st_mode & 07777) : newFileMode());
     int status = writeAll(fd, bytes);
-    if (status > 0 && ::fsync(fd) != 0)
+    // A file that replaces another reaches the disk before it takes the old one's name, so
+    // a crash leaves the old file or the whole new one. A new name risks nothing of the
+    // user's, and waiting for the disk there would only slow a batch of new files down.
+    if (status > 0 && exists && ::fsync(fd) != 0)
         status = failureFromErrno(errno);
     if (::close(fd) != 0 && status > 0)
         status = failureFromErrno(errno);
