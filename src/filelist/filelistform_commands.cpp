@@ -2,8 +2,16 @@
 // the list, window and help commands, and the thin handlers of the shared commands.
 
 #include "browse/listpresentation.h"
+#include "convert/convertcommand.h"
 #include "filelist/filelistform.h"
+#include "fileops/copycommand.h"
+#include "fileops/deletecommand.h"
 #include "fileops/dragsource.h"
+#include "fileops/filecommands.h"
+#include "fileops/renamecommand.h"
+#include "output/imagecommands.h"
+#include "output/printcommands.h"
+#include "output/thumbsheet.h"
 #include "platform/dialogs.h"
 #include "platform/workdir.h"
 #include "search/hitlistview.h"
@@ -89,18 +97,18 @@ void TFileListForm::ListView1DragDrop(QObject *source)
 
 void TFileListForm::DeleteButtonClick()
 {
-    // TODO(lead, branch fileops): deleteCommand(*this);
+    // Entries are always deleted for good: the recycle option is the main window's.
+    deleteCommand(*this, false);
 }
 
 void TFileListForm::Copy1Click(bool move)
 {
-    Q_UNUSED(move)
-    // TODO(lead, branch fileops): copyMoveCommand(*this, move);
+    copyCommand(*this, move ? CopyMode::Move : CopyMode::Copy);
 }
 
 void TFileListForm::Rename1Click()
 {
-    // TODO(lead, branch fileops): renameCommand(*this);
+    renameCommand(*this);
 }
 
 void TFileListForm::ListView1Edited(int row, const QString &newCaption, const QString &oldCaption)
@@ -113,7 +121,7 @@ void TFileListForm::ListView1Edited(int row, const QString &newCaption, const QS
 
 void TFileListForm::PropertyButtonClick()
 {
-    // TODO(lead, branch fileops): propertiesCommand(*this);
+    propertiesCommand(*this);
 }
 
 void TFileListForm::SelectAll1Click()
@@ -123,37 +131,37 @@ void TFileListForm::SelectAll1Click()
 
 void TFileListForm::PrintThumb1Click()
 {
-    // TODO(lead, branch output): thumbnailSheetCommand(*this);
+    thumbnailSheetCommand(*this);
 }
 
 void TFileListForm::PrinterSetUp1Click()
 {
-    // TODO(lead, branch output): printerSetUpCommand(*this);
+    printerSetUpCommand(*this);
 }
 
 void TFileListForm::Print1Click()
 {
-    // TODO(lead, branch output): printImageCommand(*this);
+    printImageCommand(*this);
 }
 
 void TFileListForm::Convert1Click()
 {
-    // TODO(lead, branch convert): convertCommand(*this);
+    convertCommand(*this);
 }
 
 void TFileListForm::ToClipboard1Click()
 {
-    // TODO(lead, branch output): toClipboardCommand(*this);
+    toClipboardCommand(*this);
 }
 
 void TFileListForm::View1Click()
 {
-    // TODO(lead, branch output): viewCommand(*this);
+    viewCommand(*this);
 }
 
 void TFileListForm::LaunchApp1Click()
 {
-    // TODO(lead, branch fileops): launchCommand(*this);
+    launchCommand(*this);
 }
 
 // ---- Windows and help ----

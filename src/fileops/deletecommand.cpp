@@ -1,5 +1,6 @@
 #include "fileops/deletecommand.h"
 
+#include "browse/thumbnailcache.h"
 #include "fileops/attributes.h"
 #include "fileops/filelayer.h"
 #include "fileops/trash.h"
@@ -7,6 +8,8 @@
 #include "platform/workdir.h"
 #include "shell/appstate.h"
 #include "shell/commandhost.h"
+
+#include <algorithm>
 
 namespace pelorin {
 
@@ -29,8 +32,11 @@ const DeleteRow &deleteRow(HostKind kind)
 
 void deleteForGood(const HostEntry &entry)
 {
-    if (!ResetFileAttributes(entry.path) || !files::removeFile(entry.path))
+    if (!ResetFileAttributes(entry.path) || !files::removeFile(entry.path)) {
         showError(QStringLiteral("Error Deleting File ") + entry.caption);
+        return;
+    }
+    thumbnailCacheFileRemoved(entry.path);
 }
 
 } // namespace
@@ -54,6 +60,11 @@ void deleteCommand(CommandHost &host, bool recycle)
         for (const HostEntry &entry : selected)
             paths.append(entry.path);
         const QList<TrashFailure> failures = moveToTrash(paths);
+        for (const QString &path : paths) {
+            if (std::none_of(failures.cbegin(), failures.cend(),
+                             [&path](const TrashFailure &failure) { return failure.path == path; }))
+                thumbnailCacheFileRemoved(path);
+        }
         for (const TrashFailure &failure : failures) {
             const HostEntry &entry = selected.at(int(paths.indexOf(failure.path)));
             if (failure.vanished) {

@@ -1,7 +1,9 @@
 // Drops on the main window's directory tree: files dragged from the three lists, and
 // files from other programs, copied or moved into the directory under the mouse.
 
+#include "fileops/attributes.h"
 #include "fileops/chooseform.h"
+#include "fileops/copyonefile.h"
 #include "fileops/dragsource.h"
 #include "fileops/dropwalk.h"
 #include "platform/dialogs.h"
@@ -19,8 +21,8 @@ namespace {
 // The file layer behind a drop.
 DropFileOps dropFileOps()
 {
-    // TODO(lead, branch fileops): return {ResetFileAttributes, CopyOneFile wrapped to drop its outcome};
-    return {};
+    return {ResetFileAttributes, [](const QString &name, const QString &sourceDir, const QString &targetDir,
+                                    bool move) { CopyOneFile(name, sourceDir, targetDir, move); }};
 }
 
 QStringList localFiles(const QList<QUrl> &urls)

@@ -1,5 +1,6 @@
 #include "fileops/renamecommand.h"
 
+#include "browse/thumbnailcache.h"
 #include "fileops/filelayer.h"
 #include "fileops/renameform.h"
 #include "platform/dialogs.h"
@@ -68,6 +69,7 @@ void renameCommand(CommandHost &host)
         showError(QStringLiteral("Cannot Rename File"));
         return;
     }
+    thumbnailCacheFileMoved(entry.path, newPath);
     host.setEntryCaption(entry.row, newCaption);
     host.showMessage(QStringLiteral("File Renamed"));
 }
@@ -104,6 +106,7 @@ void renameInPlaceCommand(CommandHost &host, int row, const QString &text)
         showError(kind.inPlaceFailure);
         return;
     }
+    thumbnailCacheFileMoved(oldPath, newPath);
     host.setEntryCaption(row, text);
     if (kind.mainWindow)
         host.showMessage(QStringLiteral("File Renamed"));

@@ -4,7 +4,15 @@
 #include "browse/listing.h"
 #include "browse/listpresentation.h"
 #include "browse/thumbnailmaker.h"
+#include "convert/convertcommand.h"
 #include "filelist/filelistform.h"
+#include "fileops/copycommand.h"
+#include "fileops/deletecommand.h"
+#include "fileops/filecommands.h"
+#include "fileops/renamecommand.h"
+#include "output/imagecommands.h"
+#include "output/printcommands.h"
+#include "output/thumbsheet.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
 #include "platform/workdir.h"
@@ -121,27 +129,24 @@ void TSearchForm::BrowseButtonClick()
 
 void TSearchForm::Move1Click(bool move)
 {
-    Q_UNUSED(move)
-    // TODO(lead, branch fileops): copyMoveCommand(*this, move);
+    copyCommand(*this, move ? CopyMode::Move : CopyMode::Copy);
 }
 
 void TSearchForm::Delete1Click()
 {
-    // TODO(lead, branch fileops): deleteCommand(*this);
+    // Hits are always deleted for good: the recycle option is the main window's.
+    deleteCommand(*this, false);
 }
 
 void TSearchForm::Rename1Click()
 {
-    // TODO(lead, branch fileops): renameCommand(*this);
+    renameCommand(*this);
 }
 
 void TSearchForm::ListView1Edited(int row, const QString &newCaption, const QString &oldCaption)
 {
-    Q_UNUSED(row)
-    Q_UNUSED(newCaption)
-    // Until the in-place rename is wired the label keeps the file's real name.
-    ListView1->setCaption(row, oldCaption);
-    // TODO(lead, branch fileops): inPlaceRenameCommand(*this, row, newCaption, oldCaption) in place of the line above.
+    Q_UNUSED(oldCaption)
+    renameInPlaceCommand(*this, row, newCaption);
 }
 
 void TSearchForm::SelectAll1Click()
@@ -151,42 +156,42 @@ void TSearchForm::SelectAll1Click()
 
 void TSearchForm::Properties2Click()
 {
-    // TODO(lead, branch fileops): propertiesCommand(*this);
+    propertiesCommand(*this);
 }
 
 void TSearchForm::Print1Click()
 {
-    // TODO(lead, branch output): thumbnailSheetCommand(*this);
+    thumbnailSheetCommand(*this);
 }
 
 void TSearchForm::PrintsetUp1Click()
 {
-    // TODO(lead, branch output): printerSetUpCommand(*this);
+    printerSetUpCommand(*this);
 }
 
 void TSearchForm::Print2Click()
 {
-    // TODO(lead, branch output): printImageCommand(*this);
+    printImageCommand(*this);
 }
 
 void TSearchForm::Convert1Click()
 {
-    // TODO(lead, branch convert): convertCommand(*this);
+    convertCommand(*this);
 }
 
 void TSearchForm::ToClipboard1Click()
 {
-    // TODO(lead, branch output): toClipboardCommand(*this);
+    toClipboardCommand(*this);
 }
 
 void TSearchForm::View1Click()
 {
-    // TODO(lead, branch output): viewCommand(*this);
+    viewCommand(*this);
 }
 
 void TSearchForm::LaunchApp1Click()
 {
-    // TODO(lead, branch fileops): launchCommand(*this);
+    launchCommand(*this);
 }
 
 // ---- File list, windows, help ----

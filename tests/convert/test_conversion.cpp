@@ -10,6 +10,7 @@
 #include "imaging/codec/codec.h"
 #include "imaging/displaydepth.h"
 #include "imaging/imageholders.h"
+#include "platform/scratchdir.h"
 #include "platform/workdir.h"
 #include "scripteduser.h"
 #include "shell/appstate.h"
@@ -441,7 +442,7 @@ private slots:
             const QString out = target.filePath(convertedName(QFileInfo(path).fileName(), QStringLiteral(".bmp")));
             QCOMPARE(test::decodeWithNetpbm(QStringLiteral("bmptopnm"), out).size(), size);
         }
-        QVERIFY(QDir(appState().WindowsDir).entryList(QDir::Files).isEmpty());
+        QVERIFY(QDir(scratchDirectory()).entryList(QDir::Files).isEmpty());
     }
 
     // A name that no reader takes is reported, not written from the previous picture.

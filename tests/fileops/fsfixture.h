@@ -37,27 +37,29 @@ inline QStringList entries(const QString &dir)
 class SmallDisk
 {
 public:
-    explicit SmallDisk(const char *options)
+    // The mount point is a directory of its own inside a temporary directory of its own,
+    // so a test may treat the mount point's parent as a tree to work on.
+    explicit SmallDisk(const char *options) : mPath(mParent.path() + QStringLiteral("/disk"))
     {
-        mOk = ::mount("tmpfs", QFile::encodeName(mDir.path()).constData(), "tmpfs", 0, options) == 0;
+        mOk = QDir().mkdir(mPath) && ::mount("tmpfs", QFile::encodeName(mPath).constData(), "tmpfs", 0, options) == 0;
     }
     ~SmallDisk()
     {
         if (mOk)
-            ::umount2(QFile::encodeName(mDir.path()).constData(), MNT_DETACH);
+            ::umount2(QFile::encodeName(mPath).constData(), MNT_DETACH);
     }
     SmallDisk(const SmallDisk &) = delete;
     SmallDisk &operator=(const SmallDisk &) = delete;
     bool mounted() const { return mOk; }
-    QString path() const { return mDir.path(); }
+    QString path() const { return mPath; }
     bool remountReadOnly()
     {
-        return ::mount("tmpfs", QFile::encodeName(mDir.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) ==
-               0;
+        return ::mount("tmpfs", QFile::encodeName(mPath).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     }
 
 private:
-    QTemporaryDir mDir;
+    QTemporaryDir mParent;
+    QString mPath;
     bool mOk = false;
 };
 
