@@ -3,11 +3,25 @@
 // control has a name, every offered action runs something, and pressing the type and
 // view-style buttons through their actions runs their commands.
 
+#include "acquire/scanform.h"
 #include "browse/imagelistview.h"
 #include "browse/thumbsizeform.h"
+#include "convert/convertform.h"
+#include "filelist/filelistform.h"
+#include "fileops/chooseform.h"
+#include "fileops/copyform.h"
+#include "fileops/createdirectoryform.h"
+#include "fileops/drivedialog.h"
+#include "fileops/propertyform.h"
+#include "fileops/renameform.h"
 #include "mainformfixture.h"
+#include "output/fontform.h"
+#include "output/picform.h"
+#include "output/printoptionsform.h"
+#include "output/wmfform.h"
 #include "platform/workdir.h"
 #include "scripteduser.h"
+#include "search/searchform.h"
 #include "shell/aboutbox.h"
 #include "shell/appstate.h"
 #include "shell/dirtree.h"
@@ -162,7 +176,11 @@ private slots:
     void everyControlIsNamedAndDoesSomething_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char *window : {"main", "about", "maximum size", "thumb size", "tip", "help"})
+        for (const char *window :
+             {"main",   "about",     "maximum size",  "thumb size",       "tip",           "help",
+              "search", "file list", "raster viewer", "metafile viewer",  "print options", "fonts",
+              "scan",   "choose",    "copy",          "create directory", "drive",         "properties",
+              "rename", "convert"})
             QTest::newRow(window) << QString::fromLatin1(window);
     }
 
@@ -181,6 +199,34 @@ private slots:
             dialog = std::make_unique<TTipForm>(mForm.get());
         else if (window == QLatin1String("help"))
             dialog = std::make_unique<THelpWindow>();
+        else if (window == QLatin1String("search"))
+            dialog = std::make_unique<TSearchForm>();
+        else if (window == QLatin1String("file list"))
+            dialog = std::make_unique<TFileListForm>();
+        else if (window == QLatin1String("raster viewer"))
+            dialog = std::make_unique<TPicForm>();
+        else if (window == QLatin1String("metafile viewer"))
+            dialog = std::make_unique<TWmfForm>();
+        else if (window == QLatin1String("print options"))
+            dialog = std::make_unique<TPrintOptionsForm>();
+        else if (window == QLatin1String("fonts"))
+            dialog = std::make_unique<TFontForm>();
+        else if (window == QLatin1String("scan"))
+            dialog = std::make_unique<TScanForm>();
+        else if (window == QLatin1String("choose"))
+            dialog = std::make_unique<TChooseForm>(mForm.get());
+        else if (window == QLatin1String("copy"))
+            dialog = std::make_unique<TCopyForm>();
+        else if (window == QLatin1String("create directory"))
+            dialog = std::make_unique<TCreateDirectoryForm>();
+        else if (window == QLatin1String("drive"))
+            dialog = std::make_unique<TDriveDialog>();
+        else if (window == QLatin1String("properties"))
+            dialog = std::make_unique<TPropertyForm>();
+        else if (window == QLatin1String("rename"))
+            dialog = std::make_unique<TRenameForm>();
+        else if (window == QLatin1String("convert"))
+            dialog = std::make_unique<TConvertForm>();
         if (dialog)
             top = dialog.get();
         top->show();
