@@ -51,24 +51,11 @@ TCopyForm::TCopyForm(QWidget *parent)
     setHint(CheckBox1, QStringLiteral("Keep Path Name"));
     CheckBox1->setGeometry(12, 62, 200, 20);
 
-    const struct
-    {
-        QPushButton *button;
-        const char *name;
-        const char *hint;
-        int x;
-    } buttons[] = {
-        {OkButton, "OkButton", "Proceed With File Changes", 12},
-        {CancelButton, "CancelButton", "Cancel Operation", 86},
-        {BrowseButton, "BrowseButton", "Browse For Target Directory", 160},
-        {HelpButton, "HelpButton", "Help Copying Files", 234},
-    };
-    for (const auto &b : buttons) {
-        b.button->setObjectName(QString::fromLatin1(b.name));
-        setHint(b.button, QString::fromLatin1(b.hint));
-        b.button->setGeometry(b.x, 108, 68, 27);
-        b.button->setAutoDefault(false);
-    }
+    placeButtonRow({{OkButton, "OkButton", "Proceed With File Changes", 12},
+                    {CancelButton, "CancelButton", "Cancel Operation", 86},
+                    {BrowseButton, "BrowseButton", "Browse For Target Directory", 160},
+                    {HelpButton, "HelpButton", "Help Copying Files", 234}},
+                   108, 68, 27);
     OkButton->setDefault(true);
     connect(OkButton, &QPushButton::clicked, this, guarded([this](bool) { OkButtonClick(); }));
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -53,23 +53,10 @@ TCreateDirectoryForm::TCreateDirectoryForm(QWidget *parent)
     PathEdit->setAccessibleName(QStringLiteral("New Directory Name"));
     PathEdit->setGeometry(16, 90, 302, 23);
 
-    const struct
-    {
-        QPushButton *button;
-        const char *name;
-        const char *hint;
-        int x;
-    } buttons[] = {
-        {CancelButton, "CancelButton", "Do Not Create Directory", 40},
-        {OkButton, "OkButton", "Create Directory", 130},
-        {HelpButton, "HelpButton", "Help On Creating Directories", 220},
-    };
-    for (const auto &b : buttons) {
-        b.button->setObjectName(QString::fromLatin1(b.name));
-        setHint(b.button, QString::fromLatin1(b.hint));
-        b.button->setGeometry(b.x, 150, 75, 27);
-        b.button->setAutoDefault(false);
-    }
+    placeButtonRow({{CancelButton, "CancelButton", "Do Not Create Directory", 40},
+                    {OkButton, "OkButton", "Create Directory", 130},
+                    {HelpButton, "HelpButton", "Help On Creating Directories", 220}},
+                   150, 75, 27);
     OkButton->setDefault(true);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -47,23 +47,10 @@ TRenameForm::TRenameForm(QWidget *parent)
     Edit1->setProperty("helpContext", kHelpContext);
     Edit1->setGeometry(12, 48, 285, 23);
 
-    const struct
-    {
-        QPushButton *button;
-        const char *name;
-        const char *hint;
-        int x;
-    } buttons[] = {
-        {OkButton, "OkButton", "Change File Name", 30},
-        {CancelButton, "CancelButton", "Cancel Change", 120},
-        {HelpButton, "HelpButton", "Help Renaming Files", 210},
-    };
-    for (const auto &b : buttons) {
-        b.button->setObjectName(QString::fromLatin1(b.name));
-        setHint(b.button, QString::fromLatin1(b.hint));
-        b.button->setGeometry(b.x, 80, 75, 25);
-        b.button->setAutoDefault(false);
-    }
+    placeButtonRow({{OkButton, "OkButton", "Change File Name", 30},
+                    {CancelButton, "CancelButton", "Cancel Change", 120},
+                    {HelpButton, "HelpButton", "Help Renaming Files", 210}},
+                   80, 75, 25);
     OkButton->setDefault(true);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

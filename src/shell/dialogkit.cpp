@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -23,6 +24,16 @@ QAction *addMenuItem(QMenu *menu, const QString &objectName, const QString &capt
     action->setStatusTip(hint);
     action->setToolTip(hint);
     return action;
+}
+
+void placeButtonRow(std::initializer_list<RowButton> buttons, int y, int width, int height)
+{
+    for (const RowButton &b : buttons) {
+        b.button->setObjectName(QString::fromLatin1(b.name));
+        setHint(b.button, QString::fromLatin1(b.hint));
+        b.button->setGeometry(b.x, y, width, height);
+        b.button->setAutoDefault(false);
+    }
 }
 
 void fixClientSize(QWidget *window, int width, int height)

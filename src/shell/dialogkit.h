@@ -5,8 +5,11 @@
 #include <QObject>
 #include <QString>
 
+#include <initializer_list>
+
 class QAction;
 class QMenu;
+class QPushButton;
 class QWidget;
 
 namespace pelorin {
@@ -17,6 +20,20 @@ void setHint(QWidget *widget, const QString &hint);
 
 // Adds a menu item with its object name, caption and hint.
 QAction *addMenuItem(QMenu *menu, const QString &objectName, const QString &caption, const QString &hint);
+
+// One push button of a dialog's button row.
+struct RowButton
+{
+    QPushButton *button;
+    const char *name; // object name
+    const char *hint;
+    int x; // left edge
+};
+
+// Names the buttons, gives them their hints and places them side by side at y, each
+// width by height. None becomes the default by taking the focus: a dialog names its
+// default button itself.
+void placeButtonRow(std::initializer_list<RowButton> buttons, int y, int width, int height);
 
 // Gives window a fixed client area, with a close box as its only title-bar button.
 void fixClientSize(QWidget *window, int width, int height);
