@@ -145,7 +145,11 @@ void TSearchForm::Rename1Click()
 
 void TSearchForm::ListView1Edited(int row, const QString &newCaption, const QString &oldCaption)
 {
-    Q_UNUSED(oldCaption)
+    // The list has already taken the edited text as the hit's caption, which names the
+    // file the command renames. The hit gets its old caption back first: the command
+    // then renames the file it names and shows the edited text only once that succeeded,
+    // so a refused name leaves the hit as it was.
+    ListView1->setCaption(row, oldCaption);
     renameInPlaceCommand(*this, row, newCaption);
 }
 

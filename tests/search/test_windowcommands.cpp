@@ -284,10 +284,12 @@ private slots:
         QVERIFY(!QFile::exists(two()));
         QCOMPARE(captions(form), (QStringList{moved, one(), three()}));
 
-        // A name that exists is refused and the file stays where it is.
+        // A name that exists is refused: the file stays where it is and the hit keeps
+        // naming it.
         form.ListView1->topLevelItem(form.ListView1->rowOfCaption(moved))->setText(0, one());
         QCOMPARE(mUser->texts(), QStringList{L("File Already Exists ") + one()});
         QVERIFY(QFile::exists(moved));
+        QCOMPARE(captions(form), (QStringList{moved, one(), three()}));
     }
 
     void propertiesReportInPanelZero_data()
