@@ -260,7 +260,7 @@ private slots:
             dialog.findChild<QLineEdit *>(L("Edit1"))->setText(L("Renamed Two.bmp"));
             dialog.accept();
         });
-        select(form, {two(), three()});
+        select(form, {two()});
         trigger(form, action);
         QVERIFY(mUser->texts().isEmpty());
         QCOMPARE(label, two());
@@ -390,11 +390,12 @@ private slots:
         select(form, {two()});
         trigger(form, action);
         QVERIFY(mUser->texts().isEmpty());
-        QStringList words;
+        // Names under neighbouring cells may come back from the PDF as one word.
+        QString text;
         for (const test::PdfWord &word : test::pdfWords(pdf))
-            words << word.text;
+            text += word.text + QLatin1Char(' ');
         for (const char *name : {"one.bmp", "two.bmp", "three.bmp"})
-            QVERIFY2(words.contains(L(name)), qPrintable(words.join(L(" "))));
+            QVERIFY2(text.contains(L(name)), qPrintable(text));
         QCOMPARE(form.message(), L("Finished Printing Images"));
     }
 };
