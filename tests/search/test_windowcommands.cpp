@@ -19,7 +19,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -346,6 +348,29 @@ private slots:
         QCOMPARE(presets, (QStringList{expected, expected}));
         QCOMPARE(fileNames(out).size(), 2);
         QCOMPARE(form.message(), L("Finished Converting Files"));
+    }
+
+    // The selected entry's picture, loaded from its full path, goes to the clipboard.
+    void clipboardTakesTheSelectedImage_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("action");
+        addWindowRows("ToClipboard2", "ToClipboard1");
+    }
+    void clipboardTakesTheSelectedImage()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, action);
+        ListWindow &form = *window(which);
+        QGuiApplication::clipboard()->clear();
+        setWorkingDirectory(mDir->path());
+        select(form, {two()});
+        trigger(form, action);
+        QVERIFY(mUser->texts().isEmpty());
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QCOMPARE(copied.size(), QSize(16, 12));
+        QCOMPARE(copied.pixelColor(3, 3), QColor(Qt::green));
+        QCOMPARE(form.message(), L("Image Copied To Clipboard"));
     }
 
     // One image prints under the job title "Pelorin " and the full path.
