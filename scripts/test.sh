@@ -11,10 +11,13 @@ jobs=$(nproc)
 scripts/deps.sh test || exit 1
 
 set -e
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_WERROR=ON >/dev/null
+# Line tables are enough for the tests' stack traces and build a good deal faster than
+# full debug information.
+debug_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_WERROR=ON "${debug_flags[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j"$jobs"
 cmake -S . -B "$BUILD_DIR/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DPELORIN_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DPELORIN_FUZZ=ON "${debug_flags[@]}" >/dev/null
 cmake --build "$BUILD_DIR/sanitize" -j"$jobs"
 set +e
 
