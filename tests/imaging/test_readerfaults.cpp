@@ -300,8 +300,8 @@ void ReaderFaults::tiffAlphaTakenOnce()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("alpha.tif"));
     QVERIFY(writeAlphaTiff(path, fixture));
-    const tiff::Result result = tiff::readTiff(readAll(path));
-    QCOMPARE(result.status, tiff::Status::Ok);
+    const pelorin::tiff::Result result = pelorin::tiff::readTiff(readAll(path));
+    QCOMPARE(result.status, pelorin::tiff::Status::Ok);
     QImage expected(kSide, kSide, QImage::Format_ARGB32);
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x)
@@ -323,14 +323,14 @@ void ReaderFaults::tiffCorpusAlpha()
     QFETCH(QString, path);
     const QImage expected = straightFromAssociated(corpusPath(path));
     QVERIFY(!expected.isNull());
-    const tiff::Result result = tiff::readTiff(readAll(corpusPath(path)));
-    QCOMPARE(result.status, tiff::Status::Ok);
+    const pelorin::tiff::Result result = pelorin::tiff::readTiff(readAll(corpusPath(path)));
+    QCOMPARE(result.status, pelorin::tiff::Status::Ok);
     // Nearly clear pixels keep little of their colour through 8-bit premultiplied samples;
     // the mean tolerance covers their rounding.
     const QString difference = test::compareImages(result.image, expected, 255, 2.0);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     if (path.contains(QLatin1String("Strip"))) {
-        const tiff::Result tiles = tiff::readTiff(
+        const pelorin::tiff::Result tiles = pelorin::tiff::readTiff(
             readAll(corpusPath(QStringLiteral("tiff/commons-imaging/12/TransparencyTestTileAssociated.tif"))));
         QCOMPARE(tiles.image, result.image);
     }
@@ -349,8 +349,8 @@ void ReaderFaults::tiffWideCmyk()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cmyk.tif"));
     QVERIFY(writeWideCmyk(path, compression));
-    const tiff::Result result = tiff::readTiff(readAll(path));
-    QCOMPARE(result.status, tiff::Status::Ok);
+    const pelorin::tiff::Result result = pelorin::tiff::readTiff(readAll(path));
+    QCOMPARE(result.status, pelorin::tiff::Status::Ok);
     QCOMPARE(result.image.size(), QSize(3, 1));
     QCOMPARE(result.image.pixel(0, 0), qRgb(0, 255, 255));
     QCOMPARE(result.image.pixel(1, 0), qRgb(127, 127, 127));
@@ -362,12 +362,12 @@ void ReaderFaults::tiffJpegClaimingWideSamples()
     // The corpus's 8-bit CMYK JPEG file with its tag saying 16 bits, as 16-bit CMYK
     // files with JPEG data are written: it reads as the 8-bit file does.
     const QByteArray file = readAll(corpusPath(QStringLiteral("tiff/pillow/tiff_strip_cmyk_jpeg.tif")));
-    const tiff::Result eight = tiff::readTiff(file);
-    QCOMPARE(eight.status, tiff::Status::Ok);
+    const pelorin::tiff::Result eight = pelorin::tiff::readTiff(file);
+    QCOMPARE(eight.status, pelorin::tiff::Status::Ok);
     const QByteArray wide = withBitsPerSample(file, 16);
     QVERIFY(!wide.isEmpty());
-    const tiff::Result sixteen = tiff::readTiff(wide);
-    QCOMPARE(sixteen.status, tiff::Status::Ok);
+    const pelorin::tiff::Result sixteen = pelorin::tiff::readTiff(wide);
+    QCOMPARE(sixteen.status, pelorin::tiff::Status::Ok);
     QCOMPARE(sixteen.image, eight.image);
     // The picture is red letters on black.
     int red = 0;
