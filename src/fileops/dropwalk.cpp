@@ -16,14 +16,26 @@ namespace pelorin {
 
 namespace {
 
-// The hourglass for the whole application while a scope lives.
+// The hourglass for the whole application while a scope lives; nothing where there is no
+// graphical application (the walk also runs without windows).
 class Hourglass
 {
 public:
-    Hourglass() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
+    Hourglass() : mShown(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
+    {
+        if (mShown)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~Hourglass()
+    {
+        if (mShown)
+            QGuiApplication::restoreOverrideCursor();
+    }
     Hourglass(const Hourglass &) = delete;
     Hourglass &operator=(const Hourglass &) = delete;
+
+private:
+    bool mShown;
 };
 
 struct Item
