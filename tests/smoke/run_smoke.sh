@@ -5,7 +5,11 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 if [[ -z "${PELORIN_SMOKE_INNER:-}" ]]; then
     export PELORIN_SMOKE_INNER=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- "$0" "$@"
+    # A second try in a new X server and session when the first could not even reach its
+    # display (seen when many X servers start at once); a failing program fails both.
+    "$here/../support/with-xvfb.sh" dbus-run-session -- "$0" "$@" && exit 0
+    echo "smoke: trying once more in a new X server" >&2
+    exec "$here/../support/with-xvfb.sh" dbus-run-session -- "$0" "$@"
 fi
 /usr/libexec/at-spi-bus-launcher --launch-immediately 2>/dev/null &
 launcher=$!
