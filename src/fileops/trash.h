@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's trash (the freedesktop.org trash specification): files and directories
+// The desktop's trash, as freedesktop.org lays it out: files and directories
 // go to the trash of their file system (the home trash, or the .Trash-<uid> directory at
 // the top of another file system) with a record of their original path, so the desktop's
 // file manager can put them back.
